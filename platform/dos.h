@@ -1,0 +1,55 @@
+// The DOS services the game uses: files in the current directory, the command line, standard
+// output, the heap, the time of day, and program exit with its exit chain.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+using FileHandle = int;
+inline constexpr FileHandle kNoFile = -1;
+
+// Open an existing file for reading and writing; kNoFile when it cannot be.
+FileHandle OpenFile(std::string_view name);
+// Create a file (an existing one is cut to length 0) open for reading and writing.
+FileHandle CreateFile(std::string_view name);
+int64_t FileSize(FileHandle file);
+// Block transfers at the file position; they return the bytes moved.
+size_t ReadFile(FileHandle file, void* buffer, size_t bytes);
+size_t WriteFile(FileHandle file, const void* buffer, size_t bytes);
+void SeekFile(FileHandle file, int64_t position);
+void CloseFile(FileHandle file);
+
+// The command tail split at blanks, as the run-time library does.
+int ParamCount();
+std::string ParamStr(int index);
+
+// Standard output: the host's console, and the text page at the cursor.
+void WriteConsole(std::string_view text);
+// The text and a line end (CR LF on the text page, a newline on the host's console).
+void WriteConsoleLine(std::string_view text);
+
+// The heap: nullptr when the block does not fit in what is left.
+void* GetMem(size_t bytes);
+void FreeMem(void* block, size_t bytes);
+
+struct TimeOfDay {
+  uint8_t hour, minute, second, hundredths;
+};
+TimeOfDay GetTime();
+
+// The exit chain: at program end, the run-time library calls the routine in ExitProc until
+// it is empty, clearing it before each call, so a routine that wants the one before it to run
+// puts it back.
+using ExitRoutine = void (*)();
+ExitRoutine GetExitProc();
+void SetExitProc(ExitRoutine routine);
+[[noreturn]] void ExitProgram(int code);
+
+// A port addition for a windowed host: what the program does when the user closes its
+// window. Without a handler, closing ends the program at once.
+void SetCloseHandler(ExitRoutine handler);
+
+}  // namespace platform

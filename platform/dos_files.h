@@ -1,0 +1,43 @@
+// The DOS file handles of the machine: plain files in the host's current directory.
+#pragma once
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "platform/dos.h"
+
+namespace platform {
+
+class Machine;
+
+class DosFiles {
+ public:
+  explicit DosFiles(Machine& machine) : machine_(machine) {}
+  ~DosFiles() { CloseAll(); }
+  DosFiles(const DosFiles&) = delete;
+  DosFiles& operator=(const DosFiles&) = delete;
+
+  FileHandle Open(std::string_view name, bool create);
+  int64_t Size(FileHandle file);
+  size_t Read(FileHandle file, void* buffer, size_t bytes);
+  size_t Write(FileHandle file, const void* buffer, size_t bytes);
+  void Seek(FileHandle file, int64_t position);
+  void Close(FileHandle file);
+  void CloseAll();
+
+  // A DOS file name in the current directory: no path, no device, nothing to escape with.
+  static bool AcceptableName(std::string_view name);
+
+ private:
+  struct OpenFile {
+    int descriptor = -1;
+    std::string name;
+  };
+  OpenFile* Find(FileHandle file);
+
+  Machine& machine_;
+  std::array<OpenFile, 15> open_{};
+};
+
+}  // namespace platform

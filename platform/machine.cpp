@@ -1,0 +1,334 @@
+#include "platform/machine.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "platform/dos_files.h"
+#include "platform/memory.h"
+
+namespace platform {
+namespace {
+
+Machine* current_machine = nullptr;
+
+constexpr uint16_t kPortPicCommand = 0x20, kPortPicMask = 0x21, kPortPitChannel0 = 0x40,
+                   kPortPitChannel2 = 0x42, kPortPitControl = 0x43, kPortKeyboardData = 0x60,
+                   kPortB = 0x61;
+constexpr uint8_t kSpeakerData = 0x02, kTimer2Gate = 0x01;
+
+bool IsBiosHandler(InterruptHandler handler) {
+  return handler == &BiosTimerInterrupt || handler == &BiosKeyboardInterrupt;
+}
+
+}  // namespace
+
+Machine::Machine(const MachineConfig& config, Host& host)
+    : config_(config),
+      host_(host),
+      keyboard_(scheduler_, [this] { pic_.Raise(1); }),
+      video_(config.display_code),
+      mouse_(config.mouse,
+             [this](FarRoutine routine, const Registers& regs) {
+               mouse_calls_.emplace_back(routine, regs);
+             }),
+      files_(std::make_unique<DosFiles>(*this)) {
+  current_machine = this;
+  video_.Reset();
+  bios_data_[bda::kEquipment] = 0xF8;  // COM1 at 3F8h, as the first word of the area says
+  bios_data_[bda::kVideoMode] = video_.mode();
+  bios_data_[bda::kScreenColumns] = 80;
+  bios_data_[bda::kKeyBufferHead] = bda::kKeyBuffer;
+  bios_data_[bda::kKeyBufferTail] = bda::kKeyBuffer;
+  bios_data_[0x80] = bda::kKeyBuffer;  // buffer start and end, as an AT BIOS keeps them
+  bios_data_[0x82] = bda::kKeyBufferEnd;
+  const uint32_t ticks = config.time_of_day_ticks % 0x1800B0;
+  for (int i = 0; i < 4; ++i) bios_data_[bda::kTickCount + i] = static_cast<uint8_t>(ticks >> (8 * i));
+  vectors_[8] = &BiosTimerInterrupt;
+  vectors_[9] = &BiosKeyboardInterrupt;
+  pit_.Reset(now_);
+  ScheduleTimer0();
+}
+
+Machine::~Machine() {
+  if (current_machine == this) current_machine = nullptr;
+}
+
+Machine& Machine::Current() { return *current_machine; }
+
+void Machine::Trace(std::string_view event) {
+  if (!trace_) return;
+  char stamp[32];
+  std::snprintf(stamp, sizeof stamp, "%.3f ", MsFromClocks(now_));
+  std::string line(stamp);
+  line += event;
+  trace_(line);
+}
+
+void Machine::TakeAudio(std::vector<int16_t>& out) {
+  speaker_.AdvanceTo(now_, pit_, (port_b_ & kSpeakerData) != 0);
+  speaker_.TakeSamples(out);
+}
+
+void Machine::RequestClose() { close_requested_ = true; }
+
+// --- time and interrupts ---
+
+void Machine::Spend(Clocks cost) {
+  now_ += cost;
+  RunDueEvents();
+  DeliverInterrupts();
+}
+
+void Machine::RunDueEvents() {
+  while (scheduler_.RunOneDue(now_)) {
+  }
+}
+
+void Machine::Halt() {
+  if (DeliverInterrupts()) return;
+  for (;;) {
+    std::optional<Clocks> next = scheduler_.NextTime();
+    host_.BeforeTimePasses(now_, next.value_or(now_));
+    next = scheduler_.NextTime();
+    if (!next) return;  // nothing can ever wake the processor
+    if (*next > now_) now_ = *next;
+    RunDueEvents();
+    if (DeliverInterrupts() || !interrupt_flag_) return;
+  }
+}
+
+bool Machine::DeliverInterrupts() {
+  bool served = false;
+  while (interrupt_flag_) {
+    if (ServeIrq() || ServeMouseCall()) {
+      served = true;
+      continue;
+    }
+    if (close_requested_ && handler_depth_ == 0 && !exiting_) {
+      close_requested_ = false;
+      if (close_handler_ != nullptr) close_handler_();
+      Exit(0);
+    }
+    break;
+  }
+  return served;
+}
+
+bool Machine::ServeIrq() {
+  const std::optional<int> irq = pic_.Deliverable();
+  if (!irq) return false;
+  pic_.Acknowledge(*irq);
+  const InterruptHandler handler = vectors_[8 + *irq];
+  interrupt_flag_ = false;
+  ++handler_depth_;
+  if (handler != nullptr) handler();
+  --handler_depth_;
+  interrupt_flag_ = true;  // IRET brings back the flags of the interrupted code
+  return true;
+}
+
+bool Machine::ServeMouseCall() {
+  // The mouse interrupt comes in through the cascade, below the timer and the keyboard.
+  if (mouse_calls_.empty() || (pic_.in_service() & 0x07) != 0) return false;
+  const auto [routine, regs] = mouse_calls_.front();
+  mouse_calls_.pop_front();
+  interrupt_flag_ = false;
+  ++handler_depth_;
+  routine(regs);
+  --handler_depth_;
+  interrupt_flag_ = true;
+  return true;
+}
+
+void Machine::ScheduleTimer0() {
+  scheduler_.Cancel(timer0_event_);
+  const std::optional<Clocks> edge = pit_.NextRisingEdge(0, now_);
+  if (edge) timer0_event_ = scheduler_.At(*edge, [this](Clocks when) { OnTimer0(when); });
+}
+
+void Machine::OnTimer0(Clocks when) {
+  pic_.Raise(0);
+  const std::optional<Clocks> edge = pit_.NextRisingEdge(0, when);
+  if (edge) timer0_event_ = scheduler_.At(*edge, [this](Clocks at) { OnTimer0(at); });
+}
+
+void Machine::SetInterruptFlag(bool on) {
+  interrupt_flag_ = on;
+  Spend(kOperationCost);
+}
+
+// --- ports ---
+
+uint8_t Machine::In(uint16_t port) {
+  uint8_t value = 0xFF;
+  switch (port) {
+    case kPortPicMask: value = pic_.mask(); break;
+    case kPortPitChannel0:
+    case kPortPitChannel0 + 1:
+    case kPortPitChannel2: value = pit_.ReadCounter(port - kPortPitChannel0, now_); break;
+    case kPortKeyboardData: value = keyboard_.ReadData(now_); break;
+    case kPortB: value = static_cast<uint8_t>(port_b_ | (pit_.Output(2, now_) ? 0x20 : 0)); break;
+    default: break;
+  }
+  Spend(kOperationCost);
+  return value;
+}
+
+void Machine::Out(uint16_t port, uint8_t value) {
+  switch (port) {
+    case kPortPicCommand: pic_.WriteCommand(value); break;
+    case kPortPicMask: pic_.WriteMask(value); break;
+    case kPortPitChannel0:
+      pit_.WriteCounter(0, value, now_);
+      if (pit_.CountLoaded(0)) {
+        Trace("timer0 " + std::to_string(pit_.Divisor(0)));
+        ScheduleTimer0();
+      }
+      break;
+    case kPortPitChannel2:
+      speaker_.AdvanceTo(now_, pit_, (port_b_ & kSpeakerData) != 0);
+      pit_.WriteCounter(2, value, now_);
+      if (pit_.CountLoaded(2) && pit_.Mode(2) == 3) Trace("tone " + std::to_string(pit_.Divisor(2)));
+      break;
+    case kPortPitControl: {
+      const int channel = value >> 6;
+      if (channel == 2) speaker_.AdvanceTo(now_, pit_, (port_b_ & kSpeakerData) != 0);
+      pit_.WriteControl(value, now_);
+      if (channel == 0) ScheduleTimer0();
+      break;
+    }
+    case kPortB: WritePortB(value); break;
+    default: break;
+  }
+  Spend(kOperationCost);
+}
+
+void Machine::WritePortB(uint8_t value) {
+  const uint8_t old = port_b_;
+  speaker_.AdvanceTo(now_, pit_, (old & kSpeakerData) != 0);
+  port_b_ = static_cast<uint8_t>(value & 0x8F);
+  if ((old ^ value) & kTimer2Gate) pit_.SetGate(2, (value & kTimer2Gate) != 0, now_);
+  if ((old ^ value) & kSpeakerData) Trace((value & kSpeakerData) ? "speaker on" : "speaker off");
+  keyboard_.PortB(value, now_);
+}
+
+// --- vectors and software interrupts ---
+
+void Machine::SetVector(uint8_t number, InterruptHandler handler) {
+  vectors_[number] = handler;
+  if (number == 8 || number == 9) {
+    Trace("vector " + std::to_string(number) + (IsBiosHandler(handler) ? " bios" : " program"));
+  }
+  Spend(kOperationCost);
+}
+
+void Machine::SoftwareInterrupt(uint8_t number, Registers& regs) {
+  switch (number) {
+    case 0x10: {
+      const uint16_t function = regs.ax;
+      video_.Service(regs);
+      if ((function >> 8) == 0x00) {
+        bios_data_[bda::kVideoMode] = video_.mode();
+        char text[16];
+        std::snprintf(text, sizeof text, "mode %X", video_.mode());
+        Trace(text);
+      } else if (function == 0x1012) {
+        Trace("dac " + std::to_string(regs.bx) + " " + std::to_string(regs.cx));
+      }
+      break;
+    }
+    case 0x16: BiosKeyboardService(regs); break;
+    case 0x2F: Multiplex(regs); break;
+    case 0x33: mouse_.Service(regs); break;
+    default: break;
+  }
+  Spend(kOperationCost);
+}
+
+void Machine::Multiplex(Registers& regs) const {
+  // Windows 3.1 in enhanced mode answers its installation check with its version.
+  if (regs.ax == 0x1600 && config_.windows) regs.ax = 0x0A03;
+}
+
+// --- heap and exit ---
+
+void* Machine::Allocate(size_t bytes) {
+  if (bytes == 0 || heap_used_ + bytes > config_.heap_bytes) return nullptr;
+  void* block = std::malloc(bytes);
+  if (block != nullptr) heap_used_ += bytes;
+  return block;
+}
+
+void Machine::Release(void* block, size_t bytes) {
+  if (block == nullptr) return;
+  std::free(block);
+  heap_used_ -= bytes;
+}
+
+void Machine::Exit(int code) {
+  exiting_ = true;
+  while (exit_proc_ != nullptr) {
+    const ExitRoutine routine = exit_proc_;
+    exit_proc_ = nullptr;
+    routine();
+  }
+  files_->CloseAll();
+  Trace("exit " + std::to_string(code));
+  host_.ProgramEnded(code);
+}
+
+// --- what the game's code calls ---
+
+uint8_t InPort(uint16_t port) { return Machine::Current().In(port); }
+void OutPort(uint16_t port, uint8_t value) { Machine::Current().Out(port, value); }
+void Cli() { Machine::Current().SetInterruptFlag(false); }
+void Sti() { Machine::Current().SetInterruptFlag(true); }
+bool InterruptsEnabled() { return Machine::Current().interrupt_flag(); }
+void Halt() { Machine::Current().Halt(); }
+
+InterruptHandler GetVector(uint8_t number) {
+  Machine& machine = Machine::Current();
+  machine.Spend(Machine::kOperationCost);
+  return machine.Vector(number);
+}
+
+void SetVector(uint8_t number, InterruptHandler handler) {
+  Machine::Current().SetVector(number, handler);
+}
+
+void Interrupt(uint8_t number, Registers& regs) {
+  Machine::Current().SoftwareInterrupt(number, regs);
+}
+
+uint8_t* FrameBuffer() { return Machine::Current().video().frame_buffer(); }
+uint8_t* TextPage() { return Machine::Current().video().text_page(); }
+
+uint8_t ReadBiosByte(uint16_t offset) {
+  Machine& machine = Machine::Current();
+  const uint8_t value = machine.bios_data()[offset & 0xFF];
+  machine.Spend(Machine::kOperationCost);
+  return value;
+}
+
+void WriteBiosByte(uint16_t offset, uint8_t value) {
+  Machine& machine = Machine::Current();
+  machine.bios_data()[offset & 0xFF] = value;
+  machine.Spend(Machine::kOperationCost);
+}
+
+uint16_t ReadBiosWord(uint16_t offset) {
+  Machine& machine = Machine::Current();
+  const auto& data = machine.bios_data();
+  const uint16_t value = static_cast<uint16_t>(data[offset & 0xFF] | (data[(offset + 1) & 0xFF] << 8));
+  machine.Spend(Machine::kOperationCost);
+  return value;
+}
+
+void WriteBiosWord(uint16_t offset, uint16_t value) {
+  Machine& machine = Machine::Current();
+  machine.bios_data()[offset & 0xFF] = static_cast<uint8_t>(value);
+  machine.bios_data()[(offset + 1) & 0xFF] = static_cast<uint8_t>(value >> 8);
+  machine.Spend(Machine::kOperationCost);
+}
+
+}  // namespace platform

@@ -1,0 +1,141 @@
+// The PC the game runs on: one object holding every device, the clock that only moves on
+// machine time, and interrupt delivery at the points where a real processor would take them.
+// The game reaches it through cpu.h, memory.h and dos.h; hosts drive it through this header.
+#pragma once
+#include <array>
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/clock.h"
+#include "platform/cpu.h"
+#include "platform/dos.h"
+#include "platform/keyboard.h"
+#include "platform/mouse_driver.h"
+#include "platform/pic.h"
+#include "platform/pit.h"
+#include "platform/scheduler.h"
+#include "platform/speaker.h"
+#include "platform/video.h"
+
+namespace platform {
+
+class DosFiles;
+
+// What a host does for the machine.
+class Host {
+ public:
+  virtual ~Host() = default;
+  // Machine time is about to jump from `now` to `next` inside Halt(): a paced host waits for
+  // the wall clock here and hands over input.
+  virtual void BeforeTimePasses(Clocks /*now*/, Clocks /*next*/) {}
+  virtual void ConsoleOutput(std::string_view text) = 0;
+  // The program has ended (its exit chain has run); never returns.
+  [[noreturn]] virtual void ProgramEnded(int code) = 0;
+};
+
+struct MachineConfig {
+  uint32_t time_of_day_ticks = 0;  // BIOS ticks since midnight at power-on
+  int display_code = 8;            // Video::kNoDisplayCombination: the call is unsupported
+  bool windows = false;            // the enhanced-mode check answers as MS Windows would
+  bool mouse = true;
+  std::vector<std::string> command_line;
+  size_t heap_bytes = 320 * 1024;
+};
+
+class Machine {
+ public:
+  // What one machine operation costs, so that a polling loop finds time passing.
+  static constexpr Clocks kOperationCost = 2;
+
+  Machine(const MachineConfig& config, Host& host);
+  ~Machine();
+  Machine(const Machine&) = delete;
+  Machine& operator=(const Machine&) = delete;
+
+  // The machine the game's calls reach; there is one at a time.
+  static Machine& Current();
+
+  Clocks now() const { return now_; }
+  Scheduler& scheduler() { return scheduler_; }
+  Video& video() { return video_; }
+  const Video& video() const { return video_; }
+  Keyboard& keyboard() { return keyboard_; }
+  MouseDriver& mouse() { return mouse_; }
+  Speaker& speaker() { return speaker_; }
+  const Pit& pit() const { return pit_; }
+  const Pic& pic() const { return pic_; }
+  Host& host() { return host_; }
+  const MachineConfig& config() const { return config_; }
+
+  // Every trace line: machine time in ms with three decimals, an event word, details.
+  void SetTrace(std::function<void(std::string_view)> sink) { trace_ = std::move(sink); }
+  void Trace(std::string_view event);
+
+  // Speaker PCM rendered up to now.
+  void TakeAudio(std::vector<int16_t>& out);
+  // The user closes the window: served at the next interrupt point of the main line.
+  void RequestClose();
+
+  // --- the processor and the buses, as cpu.h, memory.h and dos.h offer them ---
+  void Spend(Clocks cost);
+  void Halt();
+  uint8_t In(uint16_t port);
+  void Out(uint16_t port, uint8_t value);
+  void SetInterruptFlag(bool on);
+  bool interrupt_flag() const { return interrupt_flag_; }
+  InterruptHandler Vector(uint8_t number) const { return vectors_[number]; }
+  void SetVector(uint8_t number, InterruptHandler handler);
+  void SoftwareInterrupt(uint8_t number, Registers& regs);
+  std::array<uint8_t, 256>& bios_data() { return bios_data_; }
+  DosFiles& files() { return *files_; }
+  void* Allocate(size_t bytes);
+  void Release(void* block, size_t bytes);
+  ExitRoutine& exit_proc() { return exit_proc_; }
+  void SetCloseHandler(ExitRoutine handler) { close_handler_ = handler; }
+  [[noreturn]] void Exit(int code);
+
+ private:
+  void ScheduleTimer0();
+  void OnTimer0(Clocks when);
+  // Serves whatever may interrupt now; true when something was served.
+  bool DeliverInterrupts();
+  bool ServeIrq();
+  bool ServeMouseCall();
+  void RunDueEvents();
+  void WritePortB(uint8_t value);
+  void Multiplex(Registers& regs) const;
+
+  MachineConfig config_;
+  Host& host_;
+  Clocks now_ = 0;
+  Scheduler scheduler_;
+  Pic pic_;
+  Pit pit_;
+  Speaker speaker_;
+  Keyboard keyboard_;
+  Video video_;
+  MouseDriver mouse_;
+  std::unique_ptr<DosFiles> files_;
+  std::array<InterruptHandler, 256> vectors_{};
+  std::array<uint8_t, 256> bios_data_{};
+  uint8_t port_b_ = 0;
+  bool interrupt_flag_ = true;
+  int handler_depth_ = 0;
+  Scheduler::EventId timer0_event_ = 0;
+  std::deque<std::pair<FarRoutine, Registers>> mouse_calls_;
+  size_t heap_used_ = 0;
+  ExitRoutine exit_proc_ = nullptr;
+  ExitRoutine close_handler_ = nullptr;
+  bool close_requested_ = false;
+  bool exiting_ = false;
+  std::function<void(std::string_view)> trace_;
+};
+
+// The BIOS's own timer handler: it advances the tick count at 0040:006Ch.
+void BiosTimerInterrupt();
+
+}  // namespace platform

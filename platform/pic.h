@@ -1,0 +1,30 @@
+// The 8259 interrupt controller, as far as the PC's first eight IRQs go: requests, the mask
+// at port 21h, in-service bits cleared by a non-specific end-of-interrupt at port 20h.
+#pragma once
+#include <cstdint>
+#include <optional>
+
+namespace platform {
+
+class Pic {
+ public:
+  void Raise(int irq) { request_ |= Bit(irq); }
+  // The IRQ the processor would take now: requested, not masked, and of higher priority than
+  // everything in service (a handler that has not sent its end-of-interrupt blocks its own
+  // IRQ and the lower ones).
+  std::optional<int> Deliverable() const;
+  // The processor acknowledges: the request moves in service.
+  void Acknowledge(int irq);
+  void WriteCommand(uint8_t value);  // port 20h
+  void WriteMask(uint8_t value) { mask_ = value; }
+  uint8_t mask() const { return mask_; }
+  uint8_t in_service() const { return in_service_; }
+
+ private:
+  static constexpr uint8_t Bit(int irq) { return static_cast<uint8_t>(1u << irq); }
+  uint8_t request_ = 0;
+  uint8_t in_service_ = 0;
+  uint8_t mask_ = 0;
+};
+
+}  // namespace platform
