@@ -275,6 +275,7 @@ void Machine::Exit(int code) {
   files_->CloseAll();
   Trace("exit " + std::to_string(code));
   host_.ProgramEnded(code);
+  std::abort();  // a host that came back has nowhere to return the program to
 }
 
 // --- what the game's code calls ---

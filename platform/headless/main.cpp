@@ -1,0 +1,53 @@
+// krablo-headless: the program on a machine of virtual time, driven by a script.
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+
+#include "platform/headless/options.h"
+#include "platform/headless/runner.h"
+#include "platform/headless/script.h"
+
+namespace {
+
+constexpr int kUsageError = 2;
+
+bool ReadScript(const std::string& path, std::string& text) {
+  if (path.empty()) return true;
+  std::ostringstream buffer;
+  if (path == "-") {
+    buffer << std::cin.rdbuf();
+  } else {
+    std::ifstream file(path);
+    if (!file) return false;
+    buffer << file.rdbuf();
+  }
+  text = buffer.str();
+  return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  using namespace platform::headless;
+  std::string error;
+  const Options options = ParseOptions(argc, argv, error);
+  if (!error.empty()) {
+    std::fprintf(stderr, "krablo-headless: %s\n", error.c_str());
+    return kUsageError;
+  }
+  std::string text;
+  if (!ReadScript(options.script, text)) {
+    std::fprintf(stderr, "krablo-headless: cannot read script %s\n", options.script.c_str());
+    return kUsageError;
+  }
+  std::optional<ScriptError> script_error;
+  const std::vector<ScriptAction> script = ParseScript(text, script_error);
+  if (script_error) {
+    std::fprintf(stderr, "krablo-headless: script line %d: %s\n", script_error->line,
+                 script_error->message.c_str());
+    return kUsageError;
+  }
+  static Runner runner(options);
+  runner.Run(script);
+}

@@ -1,0 +1,95 @@
+#include "platform/headless/runner.h"
+
+#include <cstdlib>
+
+#include "platform/display.h"
+#include "platform/headless/png_writer.h"
+#include "platform/headless/wav_writer.h"
+#include "shell/main_line.h"
+
+namespace platform::headless {
+namespace {
+
+constexpr int kPoweredOff = 124;
+
+void WriteDump(const std::string& path, const Video& video) {
+  std::FILE* file = std::fopen(path.c_str(), "wb");
+  if (file == nullptr) {
+    std::fprintf(stderr, "krablo-headless: cannot write %s\n", path.c_str());
+    return;
+  }
+  std::fwrite(video.frame_buffer(), 1, 64000, file);
+  std::fwrite(video.dac().data(), 1, video.dac().size(), file);
+  std::fclose(file);
+}
+
+}  // namespace
+
+Runner::Runner(const Options& options) : options_(options), machine_(options.machine, *this) {
+  machine_.speaker().SetEnabled(!options_.audio.empty());
+  if (!options_.trace.empty()) {
+    trace_ = std::fopen(options_.trace.c_str(), "w");
+    if (trace_ == nullptr) std::fprintf(stderr, "krablo-headless: cannot write %s\n", options_.trace.c_str());
+  }
+  if (trace_ != nullptr) {
+    machine_.SetTrace([this](std::string_view line) {
+      std::fwrite(line.data(), 1, line.size(), trace_);
+      std::fputc('\n', trace_);
+    });
+  }
+}
+
+Runner::~Runner() {
+  if (trace_ != nullptr) std::fclose(trace_);
+}
+
+void Runner::Run(const std::vector<ScriptAction>& script) {
+  for (const ScriptAction& action : script) Schedule(action);
+  machine_.scheduler().At(options_.until, [this](Clocks) { Finish(kPoweredOff); });
+  KrabloMain();
+}
+
+void Runner::Schedule(const ScriptAction& action) {
+  machine_.scheduler().At(action.when, [this, action](Clocks) { Perform(action); });
+}
+
+void Runner::Perform(const ScriptAction& action) {
+  using Kind = ScriptAction::Kind;
+  switch (action.kind) {
+    case Kind::KeyDown: machine_.keyboard().Press(action.key, machine_.now()); break;
+    case Kind::KeyUp: machine_.keyboard().Release(action.key, machine_.now()); break;
+    case Kind::MouseMove: machine_.mouse().MoveTo(action.x, action.y); break;
+    case Kind::MouseButton: machine_.mouse().Button(action.button, action.pressed); break;
+    case Kind::Shot: {
+      RgbImage image;
+      RenderDisplay(machine_.video(), image);
+      if (!WritePng(action.file, image)) {
+        std::fprintf(stderr, "krablo-headless: cannot write %s\n", action.file.c_str());
+      }
+      break;
+    }
+    case Kind::Dump: WriteDump(action.file, machine_.video()); break;
+    case Kind::Close: machine_.RequestClose(); break;
+  }
+}
+
+void Runner::ConsoleOutput(std::string_view text) {
+  std::fwrite(text.data(), 1, text.size(), stdout);
+}
+
+void Runner::ProgramEnded(int code) { Finish(code); }
+
+void Runner::Finish(int status) {
+  if (!options_.audio.empty()) {
+    std::vector<int16_t> samples;
+    machine_.TakeAudio(samples);
+    if (!WriteWav(options_.audio, samples, Speaker::kSampleRate)) {
+      std::fprintf(stderr, "krablo-headless: cannot write %s\n", options_.audio.c_str());
+    }
+  }
+  std::fflush(stdout);
+  if (trace_ != nullptr) std::fflush(trace_);
+  std::exit(status);
+}
+
+}  // namespace platform::headless

@@ -1,0 +1,36 @@
+// The headless runner's input timeline: one command a line, turned into actions at machine times.
+#pragma once
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/clock.h"
+#include "platform/keys.h"
+
+namespace platform::headless {
+
+struct ScriptAction {
+  enum class Kind { KeyDown, KeyUp, MouseMove, MouseButton, Shot, Dump, Close };
+  Clocks when = 0;
+  Kind kind = Kind::KeyDown;
+  Key key = 0;
+  int x = 0, y = 0;         // MouseMove
+  int button = 0;           // MouseButton: 0 left, 1 right
+  bool pressed = false;     // MouseButton
+  std::string file;         // Shot, Dump
+};
+
+struct ScriptError {
+  int line = 0;
+  std::string message;
+};
+
+// Parses the whole script; on a bad line, `error` names it and the result is empty.
+std::vector<ScriptAction> ParseScript(std::string_view text, std::optional<ScriptError>& error);
+
+// "250ms", "1.5s", "18t": a machine time; nullopt when it is not one.
+std::optional<Clocks> ParseTime(std::string_view text);
+
+}  // namespace platform::headless

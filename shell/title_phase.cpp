@@ -1,0 +1,15 @@
+#include "shell/title_phase.h"
+
+#include "shell/main_line.h"
+#include "sound/console_keys.h"
+
+namespace {
+constexpr uint8_t kEsc = 27;
+}  // namespace
+
+// Until the title screen is drawn, a console key decides: Esc leaves, any other key plays.
+void TitlePhase() {
+  const uint8_t key = ReadConsoleKey();
+  if (key == 0) ReadConsoleKey();  // the scan code half of an extended key
+  if (key == kEsc) QuitFlag = true;
+}

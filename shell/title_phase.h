@@ -1,0 +1,4 @@
+// The title phase: it returns when the player starts a game or leaves (QuitFlag).
+#pragma once
+
+void TitlePhase();

@@ -1,0 +1,46 @@
+#include "platform/scheduler.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+TEST(Scheduler, RunsInTimeOrderAndTiesInSchedulingOrder) {
+  platform::Scheduler scheduler;
+  std::vector<int> order;
+  scheduler.At(30, [&](platform::Clocks) { order.push_back(3); });
+  scheduler.At(10, [&](platform::Clocks) { order.push_back(1); });
+  scheduler.At(30, [&](platform::Clocks) { order.push_back(4); });
+  scheduler.At(20, [&](platform::Clocks) { order.push_back(2); });
+  EXPECT_EQ(scheduler.NextTime(), platform::Clocks{10});
+  while (scheduler.RunOneDue(100)) {
+  }
+  EXPECT_EQ(order, (std::vector<int>{1, 2, 3, 4}));
+  EXPECT_FALSE(scheduler.NextTime().has_value());
+}
+
+TEST(Scheduler, LeavesFutureEventsAndForgetsCancelledOnes) {
+  platform::Scheduler scheduler;
+  int runs = 0;
+  const auto cancelled = scheduler.At(5, [&](platform::Clocks) { runs += 100; });
+  scheduler.At(50, [&](platform::Clocks when) { runs += static_cast<int>(when); });
+  scheduler.Cancel(cancelled);
+  EXPECT_FALSE(scheduler.RunOneDue(49));
+  EXPECT_TRUE(scheduler.RunOneDue(50));
+  EXPECT_EQ(runs, 50);
+}
+
+TEST(Scheduler, AnActionMayScheduleAnother) {
+  platform::Scheduler scheduler;
+  std::vector<platform::Clocks> times;
+  scheduler.At(1, [&](platform::Clocks when) {
+    times.push_back(when);
+    scheduler.At(when, [&](platform::Clocks again) { times.push_back(again + 1000); });
+  });
+  while (scheduler.RunOneDue(1)) {
+  }
+  EXPECT_EQ(times, (std::vector<platform::Clocks>{1, 1001}));
+}
+
+}  // namespace

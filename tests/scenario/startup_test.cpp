@@ -1,0 +1,101 @@
+// The program's ways in and out, run whole on the headless machine.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "tests/support/headless_run.h"
+
+namespace {
+
+using krablo_test::RunHeadless;
+using krablo_test::TraceLines;
+
+const char kVgaRefusal[] = "Excuse , but I need at least VGA/MCGA video card!\n";
+const char kWindowsRefusal[] = "Sorry, but this program hates MS Windows ...\n";
+const char kExitMessage[] = "Thank You for playing KRABLO... Dorvu\n";
+
+// Nothing of the timer, the keyboard or the mouse may be touched before the refusal.
+void ExpectUntouchedMachine(const krablo_test::HeadlessResult& run) {
+  EXPECT_TRUE(TraceLines(run, "vector").empty());
+  EXPECT_TRUE(TraceLines(run, "timer0").empty());
+}
+
+TEST(StartUp, RefusesWithoutVgaOrMcga) {
+  for (const char* code : {"6", "0", "none"}) {
+    const auto run = RunHeadless("", {"--display-code", code});
+    EXPECT_EQ(run.status, 0) << code;
+    EXPECT_EQ(run.output, kVgaRefusal) << code;
+    EXPECT_TRUE(TraceLines(run, "mode").empty()) << "the video mode was never changed";
+    ExpectUntouchedMachine(run);
+  }
+}
+
+TEST(StartUp, AcceptsEveryCodeFromSevenUp) {
+  for (const char* code : {"7", "8", "12", "255"}) {
+    const auto run = RunHeadless("press Esc\n", {"--display-code", code});
+    EXPECT_EQ(run.status, 0) << code;
+    EXPECT_EQ(run.output, kExitMessage) << code;
+  }
+}
+
+TEST(StartUp, RefusesMsWindowsOnTheTextScreen) {
+  const auto run = RunHeadless("", {"--windows"});
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.output, kWindowsRefusal);
+  EXPECT_EQ(TraceLines(run, "mode"), (std::vector<std::string>{"mode 13", "mode 3"}));
+  ExpectUntouchedMachine(run);
+}
+
+TEST(StartUp, NormalRunEndsWithTheExitMessageAndTheBiosTimerBack) {
+  const auto run = RunHeadless("wait 2s\npress Esc\n");
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.output, kExitMessage);
+  const auto vectors = TraceLines(run, "vector 8");
+  ASSERT_EQ(vectors, (std::vector<std::string>{"vector 8 program", "vector 8 bios"}));
+  EXPECT_EQ(TraceLines(run, "timer0"), (std::vector<std::string>{"timer0 65536"}));
+  EXPECT_EQ(run.trace.back(), "exit 0");
+}
+
+TEST(StartUp, AGameStartsAndTheTitlePhaseComesBack) {
+  const auto run = RunHeadless("wait 1s\npress Enter\nwait 1s\npress Space\nwait 1s\npress Esc\n");
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.output, kExitMessage);
+}
+
+TEST(StartUp, UntilSwitchesTheMachineOff) {
+  const auto run = RunHeadless("", {"--until", "3s"});
+  EXPECT_EQ(run.status, 124);
+  EXPECT_EQ(run.output, "");
+}
+
+TEST(StartUp, ClosingTheWindowEndsTheProgramWithTheExitMessage) {
+  const auto run = RunHeadless("wait 1s\nclose\n");
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.output, kExitMessage);
+  EXPECT_EQ(TraceLines(run, "vector 8").back(), "vector 8 bios");
+}
+
+TEST(Headless, BadOptionsAndScriptLinesAreNamed) {
+  struct Case {
+    std::string script;
+    std::vector<std::string> options;
+    std::string named;
+  };
+  const Case cases[] = {
+      {"", {"--frobnicate"}, "--frobnicate"},
+      {"", {"--seed", "x"}, "--seed"},
+      {"", {"--until", "5 parsecs"}, "--until"},
+      {"wait 1s\njump 3\n", {}, "line 2"},
+      {"press NoSuchKey\n", {}, "NoSuchKey"},
+      {"wait 1s\nat 500ms\n", {}, "line 2"},
+      {"move 320 10\n", {}, "line 1"},
+  };
+  for (const Case& c : cases) {
+    const auto run = RunHeadless(c.script, c.options);
+    EXPECT_EQ(run.status, 2) << c.named;
+    EXPECT_NE(run.errors.find(c.named), std::string::npos) << run.errors;
+    EXPECT_EQ(run.output, "");
+  }
+}
+
+}  // namespace

@@ -1,0 +1,26 @@
+// Runs the real krablo-headless binary on a script, in a scratch directory of its own.
+#pragma once
+#include <string>
+#include <vector>
+
+namespace krablo_test {
+
+struct HeadlessResult {
+  int status = -1;
+  std::string output;             // standard output
+  std::string errors;             // standard error
+  std::vector<std::string> trace;  // trace lines without their time stamps
+  std::vector<double> trace_ms;    // the time stamps
+  std::string directory;          // where it ran: the score file and any shots are there
+};
+
+// `options` are extra words for the runner (before "--"); `words` its command line after "--".
+HeadlessResult RunHeadless(const std::string& script, const std::vector<std::string>& options = {},
+                           const std::vector<std::string>& words = {});
+
+// The lines of `result.trace` that start with `prefix`.
+std::vector<std::string> TraceLines(const HeadlessResult& result, const std::string& prefix);
+
+std::string ReadWholeFile(const std::string& path);
+
+}  // namespace krablo_test
