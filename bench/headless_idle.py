@@ -1,0 +1,50 @@
+#!/usr/bin/env python3
+"""How fast the headless runner gets through machine time while the program idles with its
+game tick running, and how much memory it takes.
+
+Usage: bench/headless_idle.py [BUILD_DIR] [RUNS]
+
+Each run powers the machine on with no script: the program waits in its title phase, its
+game tick interrupting 18.2 times a second, until --until switches the machine off after an
+hour of machine time. Prints each run and the median speed as a multiple of real time."""
+import os
+import resource
+import statistics
+import subprocess
+import sys
+import time
+
+MACHINE_SECONDS = 3600
+
+
+def run_once(binary):
+    before = resource.getrusage(resource.RUSAGE_CHILDREN)
+    start = time.perf_counter()
+    status = subprocess.run([binary, "--until", f"{MACHINE_SECONDS}s"],
+                            stdout=subprocess.DEVNULL).returncode
+    wall = time.perf_counter() - start
+    after = resource.getrusage(resource.RUSAGE_CHILDREN)
+    if status != 124:
+        sys.exit(f"unexpected exit status {status}")
+    cpu = (after.ru_utime - before.ru_utime) + (after.ru_stime - before.ru_stime)
+    return wall, cpu, after.ru_maxrss
+
+
+def main():
+    build = sys.argv[1] if len(sys.argv) > 1 else "build"
+    runs = int(sys.argv[2]) if len(sys.argv) > 2 else 5
+    binary = os.path.join(build, "krablo-headless")
+    speeds = []
+    peak_kib = 0
+    for i in range(runs):
+        wall, cpu, peak = run_once(binary)
+        speeds.append(MACHINE_SECONDS / wall)
+        peak_kib = max(peak_kib, peak)
+        print(f"run {i + 1}: {MACHINE_SECONDS} s of machine time in {wall * 1000:.1f} ms wall "
+              f"({cpu * 1000:.1f} ms CPU): {MACHINE_SECONDS / wall:,.0f} x real time")
+    print(f"median: {statistics.median(speeds):,.0f} x real time; "
+          f"peak memory of the runner: {peak_kib / 1024:.1f} MiB")
+
+
+if __name__ == "__main__":
+    main()
