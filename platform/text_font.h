@@ -1,5 +1,9 @@
 // The character generator of text mode: code page 437 shapes in 8 x 16 cells, drawn by us;
 // a ninth column repeats the eighth for the line-drawing codes C0h..DFh, as a VGA does.
+// Every one of the 256 codes has its code page 437 shape (00h, 20h and FFh are blank).
+// Czech text written in the Kamenický encoding shows the code page 437 letters that share
+// its codes (č at 87h shows as ç, ř at A9h as ⌐): the generator holds one character set,
+// as the VGA's own ROM font does.
 #pragma once
 #include <array>
 #include <cstdint>
