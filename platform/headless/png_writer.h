@@ -1,0 +1,16 @@
+// PNG files written by our own deflate: 8-bit RGB screenshots for the headless host, and
+// 8-bit palette pictures for the asset exporter.
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "platform/display.h"
+
+namespace platform::headless {
+
+bool WritePng(const std::string& path, const RgbImage& image);
+// `palette_rgb8` holds 256 RGB triples; `transparent_index` is -1 when no colour is clear.
+bool WriteIndexedPng(const std::string& path, int width, int height, const uint8_t* indices,
+                     const uint8_t* palette_rgb8, int transparent_index);
+
+}  // namespace platform::headless
