@@ -12,7 +12,9 @@ void AppendLittleEndian(Bytes& out, uint32_t value, int bytes) {
   for (int i = 0; i < bytes; ++i) out.push_back(static_cast<uint8_t>(value >> (8 * i)));
 }
 
-void AppendTag(Bytes& out, const char (&tag)[5]) { out.insert(out.end(), tag, tag + 4); }
+void AppendTag(Bytes& out, const char (&tag)[5]) {
+  for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>(tag[i]));
+}
 
 // The 44-byte header of a canonical PCM file: RIFF, a 16-byte fmt chunk, then data.
 Bytes Header(size_t data_bytes, int rate, int bits_per_sample) {
