@@ -30,7 +30,9 @@ TEST_F(Interrupts, HaltReturnsAfterTheNextInterrupt) {
   platform::SetVector(8, &CountingHandler);
   platform::Halt();
   EXPECT_EQ(ticks_seen, 1);
-  EXPECT_EQ(machine.now(), platform::kBiosTickClocks);
+  // The first edge of channel 0, plus the few clocks the handler's own port writes take.
+  EXPECT_GE(machine.now(), platform::kBiosTickClocks);
+  EXPECT_LT(machine.now(), platform::kBiosTickClocks + 10);
 }
 
 TEST_F(Interrupts, CliDefersDeliveryUntilSti) {
