@@ -1,0 +1,143 @@
+// krablo-assets DIR: writes every built-in resource as a file a person can look at or listen
+// to: each picture as NAME.png in GamePalette (index 0 clear where the picture has
+// transparent parts), the font as GameFont.png, the text screen as BossTextScreen.png and
+// each sound as NAME.wav, NAME being the resource's name in the catalogue.
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "assets/resources.h"
+#include "platform/display.h"
+#include "platform/headless/png_writer.h"
+#include "platform/headless/wav_writer.h"
+#include "platform/video.h"
+
+namespace {
+
+struct Exporter {
+  std::string dir;
+  std::vector<uint8_t> palette_rgb;
+  bool ok = true;
+
+  void Check(bool written, const std::string& path) {
+    if (!written) std::fprintf(stderr, "krablo-assets: cannot write %s\n", path.c_str());
+    ok = ok && written;
+  }
+
+  void Picture(const std::string& name, const Image& img, bool transparent) {
+    const std::string path = dir + "/" + name + ".png";
+    Check(platform::headless::WriteIndexedPng(path, img.Width(), img.Height(), img.Pixels(), palette_rgb.data(),
+                                    transparent ? 0 : -1),
+          path);
+  }
+
+  void Sound(const std::string& name, const Sample& s) {
+    const std::string path = dir + "/" + name + ".wav";
+    Check(platform::headless::WriteWav8(path, s.Pcm(), s.Length(), s.Rate()), path);
+  }
+
+  void FontSheet();
+  void TextScreen();
+};
+
+// An indexed sheet on which glyphs are drawn at any scale.
+struct Sheet {
+  int width, height;
+  std::vector<uint8_t> pixels;
+
+  void Glyph(int x, int y, const uint8_t* record, int height_rows, int scale, uint8_t c1, uint8_t c2) {
+    const int width_px = record[1];
+    for (int i = 0; i < width_px * height_rows; ++i) {
+      const int value = (record[3 + i / 4] >> (2 * (i % 4))) & 3;
+      if (value == 0) continue;
+      for (int dy = 0; dy < scale; ++dy) {
+        for (int dx = 0; dx < scale; ++dx) {
+          pixels[(y + i / width_px * scale + dy) * width + x + i % width_px * scale + dx] = value == 1 ? c1 : c2;
+        }
+      }
+    }
+  }
+};
+
+// Every glyph four times its size in a cell of the grid, its code written under it in the
+// font itself, and a tick under the cell that marks its width.
+void Exporter::FontSheet() {
+  constexpr int kColumns = 12, kCell = 48, kScale = 4;
+  constexpr uint8_t kBackground = 104, kCellColour = 16, kStroke = 15, kShade = 8, kCode = 14;
+  const uint8_t* font = PackedGameFont;
+  const int height = font[0];
+  std::vector<const uint8_t*> glyphs;
+  const uint8_t* digits[10] = {};
+  for (const uint8_t* p = font + 1; p[0] != 255; p += 3 + p[2]) {
+    glyphs.push_back(p);
+    if (p[0] >= '0' && p[0] <= '9') digits[p[0] - '0'] = p;
+  }
+  const int rows = (static_cast<int>(glyphs.size()) + kColumns - 1) / kColumns;
+  Sheet sheet{kColumns * kCell, rows * kCell, {}};
+  sheet.pixels.assign(sheet.width * sheet.height, kBackground);
+  for (size_t i = 0; i < glyphs.size(); ++i) {
+    const int x = static_cast<int>(i % kColumns) * kCell, y = static_cast<int>(i / kColumns) * kCell;
+    const int w = glyphs[i][1];
+    for (int r = 2; r < 2 + height * kScale; ++r) {
+      for (int c = 2; c < 2 + w * kScale; ++c) sheet.pixels[(y + r) * sheet.width + x + c] = kCellColour;
+    }
+    sheet.Glyph(x + 2, y + 2, glyphs[i], height, kScale, kStroke, kShade);
+    const std::string code = std::to_string(glyphs[i][0]);
+    int pen = x + 2;
+    for (char d : code) {
+      if (const uint8_t* g = digits[d - '0']) {
+        sheet.Glyph(pen, y + 4 + height * kScale, g, height, 1, kCode, kCellColour);
+        pen += g[1];
+      }
+    }
+  }
+  const std::string path = dir + "/GameFont.png";
+  Check(platform::headless::WriteIndexedPng(path, sheet.width, sheet.height, sheet.pixels.data(), palette_rgb.data(), -1), path);
+}
+
+// The decoy screen as the monitor shows it in text mode.
+void Exporter::TextScreen() {
+  platform::Video video(platform::Video::kNoDisplayCombination);
+  video.Reset();
+  std::copy(std::begin(BossTextScreen), std::end(BossTextScreen), video.text_page());
+  platform::RgbImage image;
+  platform::RenderDisplay(video, image);
+  const std::string path = dir + "/BossTextScreen.png";
+  Check(platform::headless::WritePng(path, image), path);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: %s DIR\n", argv[0]);
+    return 2;
+  }
+  FillResourceTables();
+  Exporter out{argv[1], {}};
+  for (uint8_t c : GamePalette) out.palette_rgb.push_back(platform::WidenDac(c));
+
+  out.Picture("TitlePicture", TitlePicture, false);
+  for (int i = 0; i < 16; ++i) out.Picture("WalkerFrame" + std::to_string(i), *WalkerFrames[i], true);
+  out.Picture("CreditsLine", CreditsLine, true);
+  for (int i = 0; i < 2; ++i) out.Picture("SplatMark" + std::to_string(i), *SplatMarks[i], true);
+  for (int i = 0; i < 3; ++i) out.Picture("SplatPicture" + std::to_string(i), *SplatPictures[i], true);
+  for (int i = 0; i < 5; ++i) out.Picture("IconFrame" + std::to_string(i), *IconFrames[i], false);
+  out.Picture("StatsPicture", StatsPicture, false);
+  out.Picture("KeysPicture", KeysPicture, false);
+  out.Picture("TitleSidePicture", TitleSidePicture, false);
+  out.Picture("GameOverPicture", GameOverPicture, true);
+  out.Picture("TableTitlePicture", TableTitlePicture, true);
+  out.Picture("TableLegendLine", TableLegendLine, true);
+  out.FontSheet();
+  out.TextScreen();
+
+  const std::pair<const char*, const Sample*> sounds[] = {
+      {"StartUpSample", &StartUpSample}, {"GameStartSample", &GameStartSample},
+      {"GameOverSample", &GameOverSample}, {"ExitSample", &ExitSample},
+      {"ClickSample", &ClickSample},     {"RowClearSample", &RowClearSample},
+      {"SplatSample1", &SplatSample1},   {"SplatSample2", &SplatSample2},
+      {"SplatSample3", &SplatSample3}};
+  for (const auto& [name, sample] : sounds) out.Sound(name, *sample);
+  return out.ok ? 0 : 1;
+}
