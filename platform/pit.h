@@ -11,6 +11,8 @@ namespace platform {
 
 class Pit {
  public:
+  Pit() { Reset(0); }
+
   // The state the BIOS leaves: channels 0 and 2 in mode 3 at divisor 65536, gate 2 low.
   void Reset(Clocks now);
 
@@ -33,20 +35,56 @@ class Pit {
   bool CountLoaded(int channel) const;
 
  private:
+  // What the output does while nobody writes: a constant level, a one-shot that rises at
+  // `origin`, or a wave that repeats every `period` clocks and is high for the first `high`
+  // clocks of each period counted from `origin`.
+  struct Wave {
+    enum class Kind : uint8_t { kConstant, kOneShot, kPeriodic };
+    Kind kind = Kind::kConstant;
+    bool level = true;
+    Clocks origin = 0;
+    uint32_t period = 1;
+    uint32_t high = 1;
+
+    static Wave Constant(bool level);
+    static Wave OneShot(Clocks edge);
+    static Wave Periodic(Clocks origin, uint32_t period, uint32_t high);
+    bool Level(Clocks t) const;
+    // High clocks from a fixed origin of the wave's own up to t: differences give intervals.
+    int64_t HighUpTo(Clocks t) const;
+    std::optional<Clocks> NextRise(Clocks after) const;
+    // Where t falls in its period (kPeriodic).
+    uint32_t Phase(Clocks t) const;
+  };
+
   struct Channel {
-    uint8_t mode = 3;
-    uint8_t access = 3;       // 1 low byte, 2 high byte, 3 low then high
+    uint8_t mode = 0;
+    uint8_t access = 3;        // 1 low byte, 2 high byte, 3 low then high
     bool expect_high = false;  // the next write of an access-3 count is its high byte
-    uint16_t pending = 0;
-    uint32_t count = 65536;
-    bool counting = true;
+    uint8_t low_byte = 0;
+    uint32_t count = 65536;  // the last complete count written
+    bool has_count = false;  // a count is running or, gate low, waiting to run
     bool gate = true;
-    Clocks start = 0;        // when counting began with `count`
-    bool out_initial = true;  // output level before `start` events, for mode 0 before the count
+    Clocks remaining = 0;  // mode 0, gate low: clocks still to go to the terminal count
+    Wave wave;
+    // Modes 2 and 3 take a count rewritten while counting at a later boundary: `next` is in
+    // force from `switch_at` on.
+    bool switching = false;
+    Clocks switch_at = 0;
+    Wave next;
     bool latched = false;
     uint16_t latch = 0;
-    bool read_high = false;
+    bool read_high = false;  // the next read of an access-3 value is its high byte
   };
+
+  static uint32_t HighPart(uint8_t mode, uint32_t count);
+  static uint16_t CountValue(const Channel& ch, Clocks now);
+  // Brings in a pending count whose boundary has passed.
+  static void Settle(Channel& ch, Clocks now);
+  static const Wave& WaveAt(const Channel& ch, Clocks t);
+  static void LoadCount(Channel& ch, uint32_t raw, Clocks now);
+  static void ScheduleCount(Channel& ch, Clocks now);
+
   std::array<Channel, 3> channels_{};
 };
 

@@ -1,0 +1,297 @@
+#include "platform/pit.h"
+
+#include <algorithm>
+
+namespace platform {
+
+namespace {
+
+int64_t Signed(Clocks t) { return static_cast<int64_t>(t); }
+
+int64_t FloorDiv(int64_t x, int64_t n) {
+  int64_t q = x / n;
+  if (x % n < 0) --q;
+  return q;
+}
+
+}  // namespace
+
+// --- Wave: the output between writes, in closed form ---
+
+Pit::Wave Pit::Wave::Constant(bool level) {
+  Wave w;
+  w.level = level;
+  return w;
+}
+
+Pit::Wave Pit::Wave::OneShot(Clocks edge) {
+  Wave w;
+  w.kind = Kind::kOneShot;
+  w.origin = edge;
+  return w;
+}
+
+Pit::Wave Pit::Wave::Periodic(Clocks origin, uint32_t period, uint32_t high) {
+  Wave w;
+  w.kind = Kind::kPeriodic;
+  w.origin = origin;
+  w.period = period;
+  w.high = high;
+  return w;
+}
+
+uint32_t Pit::Wave::Phase(Clocks t) const {
+  const int64_t x = Signed(t - origin);
+  return static_cast<uint32_t>(x - FloorDiv(x, period) * period);
+}
+
+bool Pit::Wave::Level(Clocks t) const {
+  switch (kind) {
+    case Kind::kConstant: return level;
+    case Kind::kOneShot: return t >= origin;
+    case Kind::kPeriodic: return Phase(t) < high;
+  }
+  return level;
+}
+
+int64_t Pit::Wave::HighUpTo(Clocks t) const {
+  switch (kind) {
+    case Kind::kConstant: return level ? Signed(t) : 0;
+    case Kind::kOneShot: return t > origin ? Signed(t - origin) : 0;
+    case Kind::kPeriodic: {
+      const int64_t x = Signed(t - origin);
+      const int64_t q = FloorDiv(x, period);
+      return q * high + std::min<int64_t>(x - q * period, high);
+    }
+  }
+  return 0;
+}
+
+std::optional<Clocks> Pit::Wave::NextRise(Clocks after) const {
+  switch (kind) {
+    case Kind::kConstant: return std::nullopt;
+    case Kind::kOneShot:
+      if (origin > after) return origin;
+      return std::nullopt;
+    case Kind::kPeriodic:
+      // A wave that is never low (mode 3, count 1) or never high (mode 2, count 1) has no edge.
+      if (high == 0 || high >= period) return std::nullopt;
+      return origin + static_cast<Clocks>((FloorDiv(Signed(after - origin), period) + 1) * period);
+  }
+  return std::nullopt;
+}
+
+// --- Channel bookkeeping ---
+
+uint32_t Pit::HighPart(uint8_t mode, uint32_t count) {
+  return mode == 2 ? count - 1 : (count + 1) / 2;
+}
+
+void Pit::Settle(Channel& ch, Clocks now) {
+  if (ch.switching && now >= ch.switch_at) {
+    ch.wave = ch.next;
+    ch.switching = false;
+  }
+}
+
+const Pit::Wave& Pit::WaveAt(const Channel& ch, Clocks t) {
+  return ch.switching && t >= ch.switch_at ? ch.next : ch.wave;
+}
+
+void Pit::LoadCount(Channel& ch, uint32_t raw, Clocks now) {
+  ch.count = raw == 0 ? 65536 : raw;
+  const bool running = ch.has_count && ch.gate;
+  ch.has_count = true;
+  switch (ch.mode) {
+    case 0:
+      // Every count restarts the one-shot: low from now, high at the terminal count.
+      if (ch.gate) {
+        ch.wave = Wave::OneShot(now + ch.count);
+      } else {
+        ch.remaining = ch.count;
+        ch.wave = Wave::Constant(false);
+      }
+      break;
+    case 2:
+    case 3:
+      if (running) {
+        ScheduleCount(ch, now);
+      } else {
+        ch.wave = ch.gate ? Wave::Periodic(now, ch.count, HighPart(ch.mode, ch.count))
+                          : Wave::Constant(true);
+      }
+      break;
+    default:
+      break;  // modes 1, 4 and 5 are not modelled: the output stays high
+  }
+}
+
+// A running mode 2 counter reloads at the end of its period, a mode 3 counter at the end of
+// its half-cycle, as the 8254 does; mode 3 then goes on with the half the edge begins.
+void Pit::ScheduleCount(Channel& ch, Clocks now) {
+  const Wave& w = ch.wave;
+  const uint32_t phase = w.Phase(now);
+  const uint32_t high = HighPart(ch.mode, ch.count);
+  if (ch.mode == 3 && phase < w.high) {
+    ch.switch_at = now + (w.high - phase);  // falling edge: the new count starts low
+    ch.next = Wave::Periodic(ch.switch_at - high, ch.count, high);
+  } else {
+    ch.switch_at = now + (w.period - phase);  // rising edge: a new period begins
+    ch.next = Wave::Periodic(ch.switch_at, ch.count, high);
+  }
+  ch.switching = true;
+}
+
+// What the counting element holds: the 8254's own value, near enough for a program that
+// reads it to see it counting down.
+uint16_t Pit::CountValue(const Channel& ch, Clocks now) {
+  const Wave& w = WaveAt(ch, now);
+  switch (w.kind) {
+    case Wave::Kind::kOneShot: return static_cast<uint16_t>(w.origin - now);
+    case Wave::Kind::kPeriodic: {
+      const uint32_t phase = w.Phase(now);
+      if (ch.mode != 3) return static_cast<uint16_t>(w.period - phase);
+      return static_cast<uint16_t>(w.period - 2 * (phase < w.high ? phase : phase - w.high));
+    }
+    case Wave::Kind::kConstant: break;
+  }
+  return static_cast<uint16_t>(ch.mode == 0 && ch.has_count ? ch.remaining : ch.count);
+}
+
+// --- Ports ---
+
+void Pit::Reset(Clocks now) {
+  channels_ = {};
+  WriteControl(0x36, now);  // channel 0: low then high byte, mode 3
+  WriteCounter(0, 0, now);
+  WriteCounter(0, 0, now);
+  SetGate(2, false, now);
+  WriteControl(0xB6, now);  // channel 2: low then high byte, mode 3
+  WriteCounter(2, 0, now);
+  WriteCounter(2, 0, now);
+}
+
+void Pit::WriteControl(uint8_t value, Clocks now) {
+  const int channel = value >> 6;
+  if (channel == 3) return;  // the read-back command: nothing the game uses
+  Channel& ch = channels_[channel];
+  const uint8_t access = (value >> 4) & 3;
+  if (access == 0) {  // counter latch: the mode stays
+    if (!ch.latched) {
+      ch.latch = CountValue(ch, now);
+      ch.latched = true;
+      ch.read_high = false;
+    }
+    return;
+  }
+  uint8_t mode = (value >> 1) & 7;
+  if (mode >= 6) mode = static_cast<uint8_t>(mode - 4);
+  ch.mode = mode;
+  ch.access = access;
+  ch.expect_high = false;
+  ch.has_count = false;
+  ch.switching = false;
+  ch.latched = false;
+  ch.read_high = false;
+  ch.wave = Wave::Constant(mode != 0);  // mode 0 waits low, the others high
+}
+
+void Pit::WriteCounter(int channel, uint8_t value, Clocks now) {
+  Channel& ch = channels_[channel];
+  Settle(ch, now);
+  if (ch.access == 1) return LoadCount(ch, value, now);
+  if (ch.access == 2) return LoadCount(ch, static_cast<uint32_t>(value) << 8, now);
+  if (!ch.expect_high) {
+    ch.low_byte = value;
+    ch.expect_high = true;
+    if (ch.mode == 0) {  // the first byte stops a one-shot
+      ch.has_count = false;
+      ch.wave = Wave::Constant(false);
+    }
+    return;
+  }
+  ch.expect_high = false;
+  LoadCount(ch, ch.low_byte | static_cast<uint32_t>(value) << 8, now);
+}
+
+uint8_t Pit::ReadCounter(int channel, Clocks now) {
+  Channel& ch = channels_[channel];
+  Settle(ch, now);
+  const uint16_t value = ch.latched ? ch.latch : CountValue(ch, now);
+  bool high_byte = ch.access == 2;
+  bool last = true;
+  if (ch.access == 3) {
+    high_byte = ch.read_high;
+    last = ch.read_high;
+    ch.read_high = !ch.read_high;
+  }
+  if (last) ch.latched = false;
+  return static_cast<uint8_t>(high_byte ? value >> 8 : value);
+}
+
+void Pit::SetGate(int channel, bool high, Clocks now) {
+  Channel& ch = channels_[channel];
+  Settle(ch, now);
+  if (ch.gate == high) return;
+  ch.gate = high;
+  if (!ch.has_count) return;
+  switch (ch.mode) {
+    case 0:  // the gate pauses the count
+      if (!high) {
+        ch.remaining = ch.wave.kind == Wave::Kind::kOneShot && ch.wave.origin > now
+                           ? ch.wave.origin - now
+                           : 0;
+        ch.wave = Wave::Constant(ch.remaining == 0);
+      } else {
+        ch.wave = ch.remaining > 0 ? Wave::OneShot(now + ch.remaining) : Wave::Constant(true);
+      }
+      break;
+    case 2:
+    case 3:  // a low gate holds the output high; the rising gate starts the newest count
+      ch.switching = false;
+      ch.wave = high ? Wave::Periodic(now, ch.count, HighPart(ch.mode, ch.count))
+                     : Wave::Constant(true);
+      break;
+    default:
+      break;
+  }
+}
+
+// --- The output ---
+
+bool Pit::Output(int channel, Clocks t) const {
+  return WaveAt(channels_[channel], t).Level(t);
+}
+
+std::optional<Clocks> Pit::NextRisingEdge(int channel, Clocks after) const {
+  const Channel& ch = channels_[channel];
+  if (ch.switching && ch.switch_at > after) {
+    const std::optional<Clocks> before = ch.wave.NextRise(after);
+    if (before && *before < ch.switch_at) return before;
+    if (!ch.wave.Level(ch.switch_at - 1) && ch.next.Level(ch.switch_at)) return ch.switch_at;
+    return ch.next.NextRise(ch.switch_at);
+  }
+  return WaveAt(ch, after).NextRise(after);
+}
+
+Clocks Pit::HighClocks(int channel, Clocks from, Clocks to) const {
+  if (to <= from) return 0;
+  const Channel& ch = channels_[channel];
+  if (ch.switching && from < ch.switch_at && ch.switch_at < to) {
+    return static_cast<Clocks>(ch.wave.HighUpTo(ch.switch_at) - ch.wave.HighUpTo(from) +
+                               ch.next.HighUpTo(to) - ch.next.HighUpTo(ch.switch_at));
+  }
+  const Wave& w = WaveAt(ch, from);
+  return static_cast<Clocks>(w.HighUpTo(to) - w.HighUpTo(from));
+}
+
+uint8_t Pit::Mode(int channel) const { return channels_[channel].mode; }
+
+uint32_t Pit::Divisor(int channel) const { return channels_[channel].count; }
+
+bool Pit::CountLoaded(int channel) const {
+  const Channel& ch = channels_[channel];
+  return ch.has_count && !ch.expect_high;
+}
+
+}  // namespace platform
