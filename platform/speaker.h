@@ -1,6 +1,7 @@
 // The PC speaker as a sound card: the 1-bit speaker input (port 61h bit 1 AND timer 2's
 // output) turned into band-limited 48 kHz mono PCM.
 #pragma once
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -11,8 +12,14 @@ namespace platform {
 class Pit;
 
 class Speaker {
+  // The input is integrated over slices of exactly 1/kSliceRate s, four to each output sample.
+  static constexpr Clocks kSliceRate = 4 * 48000;
+  static constexpr int kTaps = 192;
+
  public:
   static constexpr int kSampleRate = 48000;
+  // Level() for an input that has been high for longer than the low-pass remembers.
+  static constexpr int32_t kFullLevel = static_cast<int32_t>(kPitHz);
 
   // Rendering costs time: a machine nobody listens to leaves it off.
   void SetEnabled(bool on) { enabled_ = on; }
@@ -25,11 +32,36 @@ class Speaker {
   // Moves the PCM rendered so far to the end of `out`.
   void TakeSamples(std::vector<int16_t>& out);
 
+  // Where the cone stands at the last sample: the band-limited input before the DC blocker
+  // takes its mean away, 0 (input low) to kFullLevel (input high).
+  int32_t Level() const { return level_; }
+
  private:
+  // Starts the slices afresh at t, with the filters at rest.
+  void Restart(Clocks t, bool high_at_t);
+  void EndSlice(bool end_high);
+  void PushSample();
+
   bool enabled_ = false;
+  bool running_ = false;  // the filters hold the input since the last Restart
   Clocks rendered_to_ = 0;
   std::vector<int16_t> pending_;
-  // The implementation's filter state lives here.
+
+  // The slice being integrated ends in clock slice_end_, slice_rem_ / kSliceRate of the way
+  // through it. Slices are summed in units of 1 / kSliceRate clock.
+  Clocks slice_end_ = 0;
+  Clocks slice_rem_ = 0;
+  Clocks slice_high_ = 0;   // whole high clocks from the clock the slice starts in
+  Clocks slice_carry_ = 0;  // the part of that clock the slice before took, if it was high
+  int slice_phase_ = 0;     // slices since the last output sample, 0..3
+
+  // The last kTaps slices, stored twice so that they always lie in one run.
+  std::array<int32_t, 2 * kTaps> history_{};
+  int history_pos_ = 0;
+
+  int32_t level_ = 0;
+  int32_t last_level_ = 0;
+  int64_t blocked_ = 0;  // the DC blocker's output, in finer steps than the level
 };
 
 }  // namespace platform
