@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,7 @@ struct CountCase {
   std::vector<uint8_t> bytes;
   uint32_t count;
 };
+void PrintTo(const CountCase& c, std::ostream* os) { *os << c.name; }
 
 // Writes a control word for channel 2 with its gate high, then the count bytes at kT0.
 Pit Programmed(uint8_t control, const std::vector<uint8_t>& bytes) {
@@ -112,6 +114,7 @@ struct PeriodCase {
   uint32_t count;
   uint32_t high;  // clocks high at the start of each period
 };
+void PrintTo(const PeriodCase& c, std::ostream* os) { *os << c.name; }
 
 class Periodic : public testing::TestWithParam<PeriodCase> {};
 
