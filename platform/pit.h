@@ -29,9 +29,11 @@ class Pit {
   Clocks HighClocks(int channel, Clocks from, Clocks to) const;
 
   uint8_t Mode(int channel) const;
-  // The count in effect: 65536 for a written 0.
+  // The last complete count written, 65536 for a written 0 (a running mode 2 or 3 counter
+  // takes it up at its next boundary).
   uint32_t Divisor(int channel) const;
-  // True once a complete count has been written since the last control word or count.
+  // True once a complete count has been written since the last control word, and not
+  // between the two bytes of a low-then-high count.
   bool CountLoaded(int channel) const;
 
  private:
