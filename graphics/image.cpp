@@ -7,14 +7,16 @@ namespace {
 constexpr uint16_t kScreenWidth = 320;
 
 // The one loop behind every blit: the step sees the screen byte and the image pixel of each
-// position. The row counter is a byte, as the pictures are never taller than 255 rows.
+// position. Offsets are words within the video segment, and the row counter is a byte, as the
+// pictures are never taller than 255 rows.
 template <typename PixelStep>
 void EachPixel(uint16_t x, uint16_t y, uint16_t width, uint16_t height, PixelStep step) {
-  uint8_t* row = platform::FrameBuffer() + static_cast<uint16_t>(y * kScreenWidth + x);
+  uint8_t* screen = platform::FrameBuffer();
+  uint16_t row = static_cast<uint16_t>(y * kScreenWidth + x);
   uint16_t i = 0;
   for (uint8_t r = 0; r < static_cast<uint8_t>(height); ++r) {
-    for (uint16_t c = 0; c < width; ++c) step(row[c], i++);
-    row += kScreenWidth;
+    for (uint16_t c = 0; c < width; ++c) step(screen[static_cast<uint16_t>(row + c)], i++);
+    row = static_cast<uint16_t>(row + kScreenWidth);
   }
 }
 

@@ -199,7 +199,7 @@ Canvas DrawTitleSidePicture(const Art& art) {
   for (int i = 0; i <= 4; ++i) {
     const int y = 114 - (101 * i + 2) / 4;
     screen.Line(225, y, 227, y, kDark);
-    Letter(screen, 229, y - 3, std::to_string(5 * i), art.small, 0, 0);
+    Letter(screen, 229, y - 3, std::to_string(5 * i), art.small, kBlack, kBlack);
   }
   screen.Put(212, 4, art.Sprite("WalkerFrame0"));
   Letter(screen, 212, 118, "Walkers", art.font, kLabel, kLabelShade);
