@@ -57,7 +57,8 @@ TEST(StartUp, NormalRunEndsWithTheExitMessageAndTheBiosTimerBack) {
 }
 
 TEST(StartUp, AGameStartsAndTheTitlePhaseComesBack) {
-  const auto run = RunHeadless("wait 1s\npress Enter\nwait 1s\npress Space\nwait 1s\npress Esc\n");
+  // Esc ends the game; the title phase comes back, and a second Esc leaves.
+  const auto run = RunHeadless("wait 1s\npress Enter\nwait 1s\npress Esc\nwait 1s\npress Esc\n");
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.output, kExitMessage);
 }
