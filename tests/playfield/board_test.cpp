@@ -1,0 +1,194 @@
+#include "playfield/board.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <set>
+#include <utility>
+
+#include "platform/memory.h"
+#include "tests/support/test_machine.h"
+
+namespace {
+
+constexpr PieceKind kL = 0, kSquare = 1, kT = 2, kBar = 4;
+
+using CellSet = std::set<std::pair<int, int>>;
+
+CellSet Cells(const PieceShape& shape) {
+  CellSet cells;
+  for (const PieceCell& c : shape) cells.insert({c.dx, c.dy});
+  return cells;
+}
+
+BoardCells EmptyBoard() {
+  BoardCells board;
+  board.fill(kFree);
+  std::fill(board.begin() + 240, board.end(), kFilled);
+  return board;
+}
+
+uint8_t Pixel(int x, int y) { return platform::FrameBuffer()[y * 320 + x]; }
+
+// --- turning ---
+
+TEST(RotateShape, FourTurnsGiveTheStartAndEachTurnHasItsInverse) {
+  for (PieceKind kind = 0; kind < kPieceKinds; ++kind) {
+    PieceShape shape = PieceTable[kind];
+    for (int i = 0; i < 4; ++i) RotateShape(shape, 0);
+    EXPECT_EQ(shape, PieceTable[kind]) << "kind " << int{kind};
+    for (uint8_t first : {0, 1}) {
+      shape = PieceTable[kind];
+      RotateShape(shape, first);
+      RotateShape(shape, static_cast<uint8_t>(1 - first));
+      EXPECT_EQ(shape, PieceTable[kind]) << "kind " << int{kind} << " direction " << int{first};
+    }
+  }
+}
+
+TEST(RotateShape, TurnsQuarterCounterClockwiseOnTheScreen) {
+  struct Case {
+    PieceKind kind;
+    int turns;
+    CellSet cells;
+  };
+  const Case cases[] = {
+      // The square lands on its own cells, whichever way it turns.
+      {kSquare, 1, {{-1, 0}, {0, 0}, {-1, 1}, {0, 1}}},
+      // The T's stem goes from pointing down to pointing right.
+      {kT, 1, {{-1, -1}, {-1, 0}, {-1, 1}, {0, 0}}},
+      // The bar stands up over dy -1..2, and turned twice lies one row lower.
+      {kBar, 1, {{-1, -1}, {-1, 0}, {-1, 1}, {-1, 2}}},
+      {kBar, 2, {{-2, 1}, {-1, 1}, {0, 1}, {1, 1}}},
+  };
+  for (const Case& c : cases) {
+    PieceShape shape = PieceTable[c.kind];
+    for (int i = 0; i < c.turns; ++i) RotateShape(shape, 0);
+    EXPECT_EQ(Cells(shape), c.cells) << "kind " << int{c.kind} << ", " << c.turns << " turns";
+  }
+}
+
+// --- fitting and locking ---
+
+TEST(ShapeFits, WallsAndFloorAreSolidAndTheSkyIsOpen) {
+  PieceShape upright_bar = PieceTable[kBar];
+  RotateShape(upright_bar, 0);  // dx -1, dy -1..2
+  struct Case {
+    const char* what;
+    PieceShape shape;
+    int column, row;
+    bool fits;
+  };
+  const Case cases[] = {
+      {"bar against the left wall", PieceTable[kBar], 2, 10, true},
+      {"bar one further left", PieceTable[kBar], 1, 10, false},
+      {"bar against the right wall", PieceTable[kBar], 8, 10, true},
+      {"bar one further right", PieceTable[kBar], 9, 10, false},
+      {"square in column 9", PieceTable[kSquare], 10, 10, false},
+      {"L down to row 23", PieceTable[kL], 5, 21, true},
+      {"L onto the floor", PieceTable[kL], 5, 22, false},
+      {"upright bar reaching above row 0", upright_bar, 5, 0, true},
+      {"upright bar below the floor", upright_bar, 5, 23, false},
+      {"upright bar in column -1", upright_bar, 0, 5, false},
+  };
+  const BoardCells board = EmptyBoard();
+  for (const Case& c : cases) {
+    EXPECT_EQ(ShapeFits(static_cast<int8_t>(c.column), static_cast<int8_t>(c.row), c.shape, board), c.fits)
+        << c.what;
+  }
+}
+
+TEST(ShapeFits, AnyFilledCellUnderTheShapeBlocksIt) {
+  const PieceShape& t = PieceTable[kT];  // cells at (4,10), (5,11), (5,10), (6,10)
+  for (const auto& [column, row] : CellSet{{4, 10}, {5, 11}, {5, 10}, {6, 10}}) {
+    BoardCells board = EmptyBoard();
+    board[row * 10 + column] = kFilled;
+    EXPECT_FALSE(ShapeFits(5, 10, t, board)) << column << "," << row;
+  }
+  BoardCells board = EmptyBoard();
+  board[11 * 10 + 4] = kFilled;  // beside the stem
+  EXPECT_TRUE(ShapeFits(5, 10, t, board));
+}
+
+TEST(LockShape, FillsTheCellsOnTheBoardAndDropsThoseAboveIt) {
+  PieceShape upright_bar = PieceTable[kBar];
+  RotateShape(upright_bar, 0);
+  BoardCells board = EmptyBoard();
+  LockShape(3, 0, upright_bar, board);
+  BoardCells expected = EmptyBoard();
+  for (int row : {0, 1, 2}) expected[row * 10 + 2] = kFilled;
+  EXPECT_EQ(board, expected);
+  EXPECT_FALSE(ShapeFits(3, 0, upright_bar, board));
+}
+
+// --- the screen ---
+
+class BoardScreen : public krablo_test::MachineTest {
+ protected:
+  // The colours of cell (c, r) on the screen: the edge and the centre.
+  std::pair<int, int> CellColours(int c, int r) const {
+    return {Pixel(115 + 9 * c, 8 * r), Pixel(115 + 9 * c + 4, 8 * r + 3)};
+  }
+  int CountPixels(uint8_t colour) const {
+    return static_cast<int>(std::count(platform::FrameBuffer(), platform::FrameBuffer() + 64000, colour));
+  }
+};
+
+TEST_F(BoardScreen, ResetBoardWithoutGarbageFreesThePlayAreaAndFillsTheFloor) {
+  Board.fill(kFilled);
+  ResetBoard(Board, 0);
+  EXPECT_EQ(Board, EmptyBoard());
+  EXPECT_EQ(CountPixels(0), 64000) << "nothing is drawn";
+}
+
+TEST_F(BoardScreen, GarbageRowsAreNeverFullAndAreDrawnAtOnce) {
+  for (int game = 0; game < 20; ++game) {
+    std::fill_n(platform::FrameBuffer(), 64000, 0);
+    ResetBoard(Board, 23);
+    for (int c = 0; c < 10; ++c) {
+      EXPECT_EQ(Board[c], kFree) << "row 0 stays free";
+      EXPECT_EQ(Board[240 + c], kFilled) << "the floor";
+    }
+    for (int r = 1; r <= 23; ++r) {
+      int filled = 0;
+      for (int c = 0; c < 10; ++c) {
+        const auto [edge, centre] = CellColours(c, r);
+        if (Board[r * 10 + c] == kFilled) {
+          ++filled;
+          EXPECT_TRUE(edge >= 1 && edge <= 7 && centre == edge + 8) << c << "," << r;
+        } else {
+          EXPECT_EQ(edge + centre, 0) << c << "," << r;
+        }
+      }
+      EXPECT_GE(filled, 1) << "row " << r;
+      EXPECT_LE(filled, 7) << "row " << r;
+    }
+  }
+}
+
+TEST_F(BoardScreen, APieceHangingAboveTheBoardShowsOnlyItsCellsOnTheBoard) {
+  PieceShape upright_bar = PieceTable[kBar];
+  RotateShape(upright_bar, 0);
+  DrawShape(5, 0, upright_bar, 5, 13);
+  for (int r = 0; r < 3; ++r) EXPECT_EQ(CellColours(4, r), std::make_pair(5, 13)) << r;
+  EXPECT_EQ(CountPixels(5) + CountPixels(13), 3 * 72);
+  EraseShape(5, 0, upright_bar);
+  EXPECT_EQ(CountPixels(0), 64000);
+}
+
+TEST_F(BoardScreen, ThePreviewShowsTheWholePieceInsideItsBox) {
+  for (PieceKind kind = 0; kind < kPieceKinds; ++kind) {
+    std::fill_n(platform::FrameBuffer(), 64000, 30);
+    DrawPreview(kind);
+    std::map<int, int> inside;
+    for (int y = 35; y <= 65; ++y)
+      for (int x = 5; x <= 44; ++x) ++inside[Pixel(x, y)];
+    EXPECT_EQ(inside[kind + 1], 4 * (72 - 42)) << "edges of kind " << int{kind};
+    EXPECT_EQ(inside[kind + 9], 4 * 42) << "centres of kind " << int{kind};
+    EXPECT_EQ(inside[0], 40 * 31 - 4 * 72) << "the rest of the box is cleared";
+    EXPECT_EQ(CountPixels(30), 64000 - 40 * 31) << "nothing outside the box";
+  }
+}
+
+}  // namespace
