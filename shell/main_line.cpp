@@ -3,6 +3,7 @@
 #include "graphics/screen.h"
 #include "platform/cpu.h"
 #include "platform/dos.h"
+#include "play/keyboard_handler.h"
 #include "play/play_loop.h"
 #include "shell/random.h"
 #include "shell/title_phase.h"
@@ -27,6 +28,7 @@ bool RunningUnderWindows() {
 void StartUp() {
   CheckVideoCard();
   CalibrateDelay();
+  SaveKeyboardVector();
   if (RunningUnderWindows()) {
     PrintMessage(kWindowsMessage);
     platform::ExitProgram(0);
@@ -54,6 +56,7 @@ void LeaveProgram() {
 // Closing the window ends the program as a normal exit would, only without waiting for the
 // exit sound.
 void OnWindowClosed() {
+  if (KeyboardVectorChanged()) RestoreKeyboardVector();
   LeaveProgram();
   RemoveGameTick();
 }

@@ -1,0 +1,3 @@
+#include "sound/sample_player.h"
+
+uint8_t SoundOn = 1;

@@ -1,0 +1,6 @@
+// Digitized sound through the PC speaker.
+#pragma once
+#include <cstdint>
+
+// The switch that silences every sample: the grave-accent key toggles it.
+extern uint8_t SoundOn;
