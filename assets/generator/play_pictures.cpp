@@ -6,7 +6,7 @@
 namespace {
 
 constexpr uint8_t kPanel = 7, kDark = 252, kMiddle = 253, kLight = 254;
-constexpr uint8_t kWhite = 15, kBlack = 16, kLabel = 1, kLabelShade = 30;
+constexpr uint8_t kWhite = 15, kBlack = 16, kLabel = 14, kLabelShade = 16;
 
 // A small arrow head of depth 3 pointing along (dx, dy) with its tip at (x, y).
 void Tip(Canvas& c, int x, int y, int dx, int dy, uint8_t colour) {

@@ -98,7 +98,16 @@ Signal Splat(const SplatRecipe& r) {
   Signal s;
   Play(s, Note{.seconds = 0.18, .hz = r.thud_hz, .hz_end = r.thud_hz * 0.35, .timbre = Timbre::Soft, .level = 1.0, .attack = 0.001, .decay = 0.06});
   Play(s, Noise{.seconds = 0.05, .hz = 2500, .hz_end = 1200, .q = 1, .level = 0.8, .attack = 0.0005, .decay = 0.015, .seed = r.seed});
-  Play(s, Noise{.start = 0.01, .seconds = r.length, .hz = r.squish_hz, .hz_end = r.squish_end, .q = 4, .level = 0.9, .attack = 0.01, .decay = r.length / 3, .seed = r.seed + 1});
+  Play(s, Noise{.start = 0.01, .seconds = r.length, .hz = r.squish_hz, .hz_end = r.squish_end, .q = 4, .level = 0.9, .attack = 0.01, .decay = r.length / 2.5, .seed = r.seed + 1});
+  // Bubbles in the mess: short wet pops, fewer and softer as it settles.
+  uint32_t dice = r.seed;
+  double at = 0.06;
+  for (int i = 0; i < 7 && at < r.length; ++i) {
+    dice = dice * 1103515245u + 12345u;
+    const double hz = 1400 + (dice >> 16) % 1800;
+    Play(s, Noise{.start = at, .seconds = 0.035, .hz = hz, .hz_end = hz * 0.6, .q = 6, .level = 0.7 - 0.08 * i, .attack = 0.002, .decay = 0.012, .seed = dice});
+    at += 0.045 + static_cast<double>((dice >> 8) % 50) / 1000.0;
+  }
   if (r.drip_at > 0) {
     Play(s, Note{.start = r.drip_at, .seconds = 0.06, .hz = 900, .hz_end = 1700, .timbre = Timbre::Sine, .level = 0.35, .attack = 0.002, .decay = 0.02});
   }
@@ -116,8 +125,8 @@ std::vector<SoundResource> RenderSounds() {
       {"ExitSample", ToPcm(Exit(), 14453, kMusic)},
       {"ClickSample", ToPcm(Click(), 469, kEffect)},
       {"RowClearSample", ToPcm(RowClear(), 18750, kMusic)},
-      {"SplatSample1", ToPcm(Splat({.thud_hz = 160, .squish_hz = 900, .squish_end = 300, .length = 0.55, .seed = 21, .drip_at = 0}), 13033, kEffect)},
-      {"SplatSample2", ToPcm(Splat({.thud_hz = 120, .squish_hz = 1400, .squish_end = 500, .length = 0.42, .seed = 31, .drip_at = 0.47}), 13149, kEffect)},
-      {"SplatSample3", ToPcm(Splat({.thud_hz = 200, .squish_hz = 600, .squish_end = 1500, .length = 0.48, .seed = 41, .drip_at = 0}), 11595, kEffect)},
+      {"SplatSample1", ToPcm(Splat({.thud_hz = 160, .squish_hz = 1600, .squish_end = 400, .length = 0.55, .seed = 21, .drip_at = 0}), 13033, kEffect)},
+      {"SplatSample2", ToPcm(Splat({.thud_hz = 120, .squish_hz = 2200, .squish_end = 700, .length = 0.42, .seed = 31, .drip_at = 0.47}), 13149, kEffect)},
+      {"SplatSample3", ToPcm(Splat({.thud_hz = 200, .squish_hz = 900, .squish_end = 2000, .length = 0.48, .seed = 41, .drip_at = 0}), 11595, kEffect)},
   };
 }

@@ -156,7 +156,7 @@ void Options(Canvas& c, const Art& art) {
 
 void NameField(Canvas& c, const Art& art) {
   Label(c, 7, 128, "Your name", art);
-  Hint(c, 66, 128, "type it here", art);
+  Hint(c, 14 + TextWidth(art.font, "Your name"), 128, "type it here", art);
   c.Fill(6, 138, 165, 147, kBlack);
   SunkenFrame(c, 6, 138, 165, 147);
 }
@@ -206,15 +206,15 @@ Canvas DrawTitleSidePicture(const Art& art) {
   // A big walker on a stack of blocks.
   screen.Fill(244, 8, 308, 112, kBlack);
   SunkenFrame(screen, 244, 8, 308, 112);
-  static const uint8_t kRows[3][7] = {{4, 0, 0, 2, 2, 0, 6}, {4, 4, 0, 2, 3, 6, 6}, {1, 1, 1, 3, 3, 5, 6}};
+  static const uint8_t kRows[3][7] = {{4, 0, 3, 2, 2, 0, 6}, {4, 4, 3, 2, 3, 0, 6}, {1, 1, 1, 3, 3, 5, 6}};
   for (int r = 0; r < 3; ++r) {
     for (int col = 0; col < 7; ++col) {
       if (kRows[r][col] != 0) DrawBlock(screen, 245 + 9 * col, 89 + 8 * r, 9, 8, kRows[r][col], kRows[r][col] + 8);
     }
   }
-  screen.Put(263, 55, art.Sprite("BigWalker"));
-  screen.Put(247, 73, art.Sprite("WalkerFrame12"));
-  screen.Put(292, 81, art.Sprite("WalkerFrame2"));
+  screen.Put(263, 63, art.Sprite("BigWalker"));
+  screen.Put(247, 81, art.Sprite("WalkerFrame12"));
+  screen.Put(292, 97, art.Sprite("WalkerFrame2"));
   screen.Put(252, 89, art.Sprite("SplatMark1"));
   Letter(screen, 276 - TextWidth(art.font, "Crush"), 16, "Crush", art.font, 12, 4, 2);
   Letter(screen, 276 - TextWidth(art.font, "or save?") / 2, 34, "or save?", art.font, 14, 6);
