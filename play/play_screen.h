@@ -1,0 +1,5 @@
+// The left part of the screen during a game: the well, the preview, score, statistics and
+// help boxes with their labels and pictures.
+#pragma once
+
+void DrawPlayScreen();
