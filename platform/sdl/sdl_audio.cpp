@@ -1,0 +1,52 @@
+#include "platform/sdl/sdl_audio.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "platform/speaker.h"
+
+namespace platform::sdl {
+namespace {
+
+constexpr int kDeviceBufferSamples = 256;  // about 5 ms
+
+}  // namespace
+
+AudioOut::~AudioOut() {
+  if (device_ != 0) SDL_CloseAudioDevice(device_);
+}
+
+bool AudioOut::Open() {
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    std::fprintf(stderr, "krablo: no sound: %s\n", SDL_GetError());
+    return false;
+  }
+  SDL_AudioSpec wanted{};
+  wanted.freq = Speaker::kSampleRate;
+  wanted.format = AUDIO_S16SYS;
+  wanted.channels = 1;
+  wanted.samples = kDeviceBufferSamples;
+  SDL_AudioSpec obtained{};
+  device_ = SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, 0);
+  if (device_ == 0) {
+    std::fprintf(stderr, "krablo: no sound: %s\n", SDL_GetError());
+    return false;
+  }
+  SDL_PauseAudioDevice(device_, 0);
+  return true;
+}
+
+void AudioOut::Play(const std::vector<int16_t>& samples) {
+  if (device_ == 0 || samples.empty()) return;
+  int queued = static_cast<int>(SDL_GetQueuedAudioSize(device_) / sizeof(int16_t));
+  if (queued == 0) {
+    SDL_QueueAudio(device_, silence_.data(), static_cast<Uint32>(silence_.size() * sizeof(int16_t)));
+    queued = kCushionSamples;
+  }
+  const int room = std::max(kMaxQueuedSamples - queued, 0);
+  const int count = std::min(static_cast<int>(samples.size()), room);
+  const int16_t* newest = samples.data() + samples.size() - count;
+  SDL_QueueAudio(device_, newest, static_cast<Uint32>(count * sizeof(int16_t)));
+}
+
+}  // namespace platform::sdl

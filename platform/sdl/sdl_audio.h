@@ -1,0 +1,33 @@
+// The speaker's sound on the desktop's loudspeaker: 48 kHz mono through an SDL queue kept
+// short, so that a sound is heard within a few tens of milliseconds of being made.
+#pragma once
+#include <SDL.h>
+
+#include <cstdint>
+#include <vector>
+
+namespace platform::sdl {
+
+class AudioOut {
+ public:
+  // Queued audio starts after this much silence, a cushion for the gaps between pushes.
+  static constexpr int kCushionSamples = 480;  // 10 ms
+  // What the queue holds at most; a machine running ahead loses its oldest samples.
+  static constexpr int kMaxQueuedSamples = 1440;  // 30 ms
+
+  AudioOut() = default;
+  ~AudioOut();
+  AudioOut(const AudioOut&) = delete;
+  AudioOut& operator=(const AudioOut&) = delete;
+
+  // False without a device: the game then runs silently.
+  bool Open();
+  bool open() const { return device_ != 0; }
+  void Play(const std::vector<int16_t>& samples);
+
+ private:
+  SDL_AudioDeviceID device_ = 0;
+  std::vector<int16_t> silence_ = std::vector<int16_t>(kCushionSamples, 0);
+};
+
+}  // namespace platform::sdl

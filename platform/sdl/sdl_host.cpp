@@ -1,0 +1,130 @@
+#include "platform/sdl/sdl_host.h"
+
+#include <algorithm>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+
+#include "platform/pointer_overlay.h"
+#include "shell/main_line.h"
+
+namespace platform::sdl {
+namespace {
+
+// A game loop that never halts still reaches the host this often in machine time.
+constexpr Clocks kPaceInterval = ClocksFromMs(5);
+
+// Set by a signal or the window's close button; the pacing turns it into the machine's close.
+volatile std::sig_atomic_t close_wanted = 0;
+
+void OnCloseSignal(int) { close_wanted = 1; }
+
+int64_t WallMicros() {
+  using namespace std::chrono;
+  return duration_cast<microseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+}  // namespace
+
+void CatchCloseSignals() {
+  struct sigaction action {};
+  action.sa_handler = &OnCloseSignal;
+  sigemptyset(&action.sa_mask);
+  sigaction(SIGINT, &action, nullptr);
+  sigaction(SIGTERM, &action, nullptr);
+}
+
+DesktopHost::DesktopHost(const MachineConfig& config) : machine_(config, *this), input_(machine_, window_) {}
+
+bool DesktopHost::Open(const DesktopOptions& options) {
+  if (!window_.Open(options.scale, options.fullscreen)) return false;
+  SDL_ShowCursor(SDL_DISABLE);
+  SDL_StartTextInput();
+  frame_period_ = 1000000 / window_.refresh_rate();
+  machine_.speaker().SetEnabled(audio_.Open());
+  return true;
+}
+
+void DesktopHost::Run() {
+  pacer_.Start(machine_.now(), WallMicros());
+  machine_.scheduler().At(machine_.now() + kPaceInterval, [this](Clocks when) { PaceTick(when); });
+  KrabloMain();
+}
+
+void DesktopHost::PaceTick(Clocks when) {
+  WaitFor(when);
+  machine_.scheduler().At(when + kPaceInterval, [this](Clocks at) { PaceTick(at); });
+}
+
+void DesktopHost::BeforeTimePasses(Clocks /*now*/, Clocks next) { WaitFor(next); }
+
+void DesktopHost::WaitFor(Clocks target) {
+  for (;;) {
+    const int64_t wall = WallMicros();
+    pacer_.CatchUp(machine_.now(), wall);
+    if (Serve(wall)) return;
+    int64_t wait = pacer_.WaitBefore(target, wall);
+    if (next_frame_ > wall) wait = std::min(wait, next_frame_ - wall);
+    const int wait_ms = static_cast<int>(wait / 1000);
+    if (wait_ms <= 0) return;
+    SDL_Event event;
+    if (SDL_WaitEventTimeout(&event, wait_ms) == 1) HandleEvent(event);
+  }
+}
+
+bool DesktopHost::Serve(int64_t wall) {
+  if (close_wanted != 0 && !close_asked_) {
+    close_asked_ = true;
+    machine_.RequestClose();
+    return true;
+  }
+  SDL_Event event;
+  while (SDL_PollEvent(&event) == 1) HandleEvent(event);
+  input_.FlushMotion();
+  machine_.TakeAudio(samples_);
+  audio_.Play(samples_);
+  samples_.clear();
+  if (wall >= next_frame_) PresentFrame(wall);
+  return input_.TakeHanded();
+}
+
+void DesktopHost::HandleEvent(const SDL_Event& event) {
+  if (input_.Handle(event)) return;
+  if (event.type == SDL_QUIT) {
+    close_wanted = 1;
+    return;
+  }
+  if (event.type != SDL_WINDOWEVENT) return;
+  switch (event.window.event) {
+    case SDL_WINDOWEVENT_FOCUS_LOST: input_.ReleaseAll(); break;
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+    case SDL_WINDOWEVENT_EXPOSED:
+      window_.Repaint();
+      next_frame_ = 0;
+      break;
+    default: break;
+  }
+}
+
+void DesktopHost::PresentFrame(int64_t wall) {
+  next_frame_ += frame_period_;
+  if (next_frame_ <= wall) next_frame_ = wall + frame_period_;
+  if (!watch_.Changed(machine_) && !window_.repaint_pending()) return;
+  RenderDisplay(machine_.video(), frame_);
+  DrawPointer(machine_.mouse(), frame_);
+  window_.Present(frame_);
+}
+
+void DesktopHost::ConsoleOutput(std::string_view text) {
+  std::fwrite(text.data(), 1, text.size(), stdout);
+  std::fflush(stdout);
+}
+
+void DesktopHost::ProgramEnded(int code) {
+  std::fflush(stdout);
+  SDL_Quit();
+  std::exit(code);
+}
+
+}  // namespace platform::sdl

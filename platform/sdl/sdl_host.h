@@ -1,0 +1,58 @@
+// The desktop host: the program on a machine paced to the wall clock, its picture in a
+// window, its sound on the loudspeaker, the desktop's keyboard and mouse as the PC's.
+#pragma once
+#include <SDL.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/display.h"
+#include "platform/machine.h"
+#include "platform/sdl/display_watch.h"
+#include "platform/sdl/options.h"
+#include "platform/sdl/pacer.h"
+#include "platform/sdl/sdl_audio.h"
+#include "platform/sdl/sdl_input.h"
+#include "platform/sdl/sdl_window.h"
+
+namespace platform::sdl {
+
+// SIGINT and SIGTERM close the window, as the user would.
+void CatchCloseSignals();
+
+class DesktopHost : public Host {
+ public:
+  // The window is opened by Open; the machine is powered on with `config`.
+  explicit DesktopHost(const MachineConfig& config);
+
+  bool Open(const DesktopOptions& options);
+  [[noreturn]] void Run();
+
+  void BeforeTimePasses(Clocks now, Clocks next) override;
+  void ConsoleOutput(std::string_view text) override;
+  [[noreturn]] void ProgramEnded(int code) override;
+
+ private:
+  void PaceTick(Clocks when);
+  // Serves the desktop until the wall clock reaches machine time `target`, or the machine
+  // has input to react to.
+  void WaitFor(Clocks target);
+  // Events, sound and a frame if one is due; true when the machine has something to react to.
+  bool Serve(int64_t wall);
+  void HandleEvent(const SDL_Event& event);
+  void PresentFrame(int64_t wall);
+
+  Window window_;
+  AudioOut audio_;
+  Machine machine_;
+  DesktopInput input_;
+  Pacer pacer_;
+  DisplayWatch watch_;
+  RgbImage frame_;
+  std::vector<int16_t> samples_;
+  int64_t frame_period_ = 0;
+  int64_t next_frame_ = 0;
+  bool close_asked_ = false;
+};
+
+}  // namespace platform::sdl

@@ -1,0 +1,117 @@
+#include "platform/sdl/sdl_input.h"
+
+#include "platform/sdl/scancode_map.h"
+#include "platform/sdl/typed_text.h"
+
+namespace platform::sdl {
+namespace {
+
+constexpr Key kEnter = 0x1C, kKeypadEnter = kExtendedKey | 0x1C;
+
+// The text that the same key press typed, if SDL queued it right behind the key.
+std::u32string TakeTypedText() {
+  SDL_Event next;
+  if (SDL_PeepEvents(&next, 1, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) != 1 ||
+      next.type != SDL_TEXTINPUT) {
+    return {};
+  }
+  SDL_PeepEvents(&next, 1, SDL_GETEVENT, SDL_TEXTINPUT, SDL_TEXTINPUT);
+  return DecodeUtf8(next.text.text);
+}
+
+std::optional<int> MouseButtonNumber(Uint8 button) {
+  if (button == SDL_BUTTON_LEFT) return 0;
+  if (button == SDL_BUTTON_RIGHT) return 1;
+  return std::nullopt;
+}
+
+}  // namespace
+
+bool DesktopInput::Handle(const SDL_Event& event) {
+  switch (event.type) {
+    case SDL_KEYDOWN: KeyDown(event.key); return true;
+    case SDL_KEYUP: KeyUp(event.key); return true;
+    case SDL_TEXTINPUT: Text(event.text.text); return true;
+    case SDL_MOUSEMOTION: Motion(event.motion.x, event.motion.y); return true;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: Button(event.button); return true;
+    default: return false;
+  }
+}
+
+template <typename Action>
+void DesktopInput::Now(Action action) {
+  machine_.scheduler().At(machine_.now(), [action](Clocks) { action(); });
+  handed_ = true;
+}
+
+void DesktopInput::KeyDown(const SDL_KeyboardEvent& event) {
+  const std::u32string text = TakeTypedText();
+  // The keyboard repeats a held key itself, as a PC's does.
+  if (event.repeat != 0) return;
+  const std::optional<Key> key = KeyAtUsage(event.keysym.scancode);
+  if (!key) return;
+  if ((*key == kEnter || *key == kKeypadEnter) && (event.keysym.mod & KMOD_ALT) != 0) {
+    window_.ToggleFullscreen();
+    return;
+  }
+  if (feed_.BiosTypes() && IsTypingKey(*key)) {
+    const KeyPressPlan plan = PlanTypingKey(*key, text, feed_.shift_state());
+    for (uint16_t word : plan.keystrokes) feed_.Type(word);
+    handed_ = handed_ || !plan.keystrokes.empty();
+    if (!plan.send_key) return;
+  }
+  feed_.Press(*key);
+  handed_ = true;
+}
+
+void DesktopInput::KeyUp(const SDL_KeyboardEvent& event) {
+  const std::optional<Key> key = KeyAtUsage(event.keysym.scancode);
+  if (!key) return;
+  feed_.Release(*key);
+  handed_ = true;
+}
+
+// Text that came without a key of its own: composed characters, input methods.
+void DesktopInput::Text(std::string_view utf8) {
+  if (!feed_.BiosTypes()) return;
+  for (uint16_t word : Keystrokes(DecodeUtf8(utf8), 0)) feed_.Type(word);
+  handed_ = true;
+}
+
+void DesktopInput::Motion(int x, int y) { motion_ = ScreenPixelAt(window_.picture(), x, y); }
+
+void DesktopInput::FlushMotion() {
+  if (!motion_) return;
+  const Point at = *motion_;
+  motion_.reset();
+  MouseDriver& mouse = machine_.mouse();
+  Now([&mouse, at] { mouse.MoveTo(at.x, at.y); });
+}
+
+void DesktopInput::Button(const SDL_MouseButtonEvent& event) {
+  const std::optional<int> button = MouseButtonNumber(event.button);
+  if (!button) return;
+  Motion(event.x, event.y);
+  FlushMotion();
+  MouseDriver& mouse = machine_.mouse();
+  const bool pressed = event.state == SDL_PRESSED;
+  Now([&mouse, number = *button, pressed] { mouse.Button(number, pressed); });
+}
+
+bool DesktopInput::TakeHanded() {
+  const bool handed = handed_;
+  handed_ = false;
+  return handed;
+}
+
+void DesktopInput::ReleaseAll() {
+  feed_.ReleaseAll();
+  MouseDriver& mouse = machine_.mouse();
+  Now([&mouse] {
+    mouse.Button(0, false);
+    mouse.Button(1, false);
+  });
+}
+
+}  // namespace platform::sdl

@@ -1,0 +1,45 @@
+// The desktop's keyboard and mouse as the machine's: physical keys as XT scan codes, typed
+// characters into the BIOS buffer, the pointer's window position as the mouse's.
+#pragma once
+#include <SDL.h>
+
+#include <optional>
+#include <string_view>
+
+#include "platform/machine.h"
+#include "platform/sdl/keyboard_feed.h"
+#include "platform/sdl/sdl_window.h"
+
+namespace platform::sdl {
+
+class DesktopInput {
+ public:
+  DesktopInput(Machine& machine, Window& window) : machine_(machine), window_(window), feed_(machine) {}
+
+  // False for events that are not input.
+  bool Handle(const SDL_Event& event);
+  // Hands over the mouse's last position; motion is gathered until then.
+  void FlushMotion();
+  // True once since the last call if the machine was given something to react to.
+  bool TakeHanded();
+  // The window lost the keyboard: every key and button goes up.
+  void ReleaseAll();
+
+ private:
+  void KeyDown(const SDL_KeyboardEvent& event);
+  void KeyUp(const SDL_KeyboardEvent& event);
+  void Text(std::string_view utf8);
+  void Motion(int x, int y);
+  void Button(const SDL_MouseButtonEvent& event);
+  // Input reaches the machine through its timeline, at the time it has reached.
+  template <typename Action>
+  void Now(Action action);
+
+  Machine& machine_;
+  Window& window_;
+  KeyboardFeed feed_;
+  std::optional<Point> motion_;
+  bool handed_ = false;
+};
+
+}  // namespace platform::sdl

@@ -1,0 +1,124 @@
+#include "platform/sdl/sdl_window.h"
+
+#include <cstdio>
+
+#include "platform/sdl/frame_diff.h"
+
+namespace platform::sdl {
+namespace {
+
+constexpr int kDefaultRefreshRate = 60;
+// Rows are scaled as 00RRGGBBh words, then put into the surface in whatever format it has.
+constexpr Uint32 kRowFormat = SDL_PIXELFORMAT_RGB888;
+
+int ChooseScale(int scale) {
+  if (scale > 0) return scale;
+  SDL_Rect usable;
+  if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return 1;
+  return DefaultScale(usable.w, usable.h);
+}
+
+}  // namespace
+
+Window::~Window() {
+  if (window_ != nullptr) SDL_DestroyWindow(window_);
+}
+
+bool Window::Open(int scale, bool fullscreen) {
+  const int units = ChooseScale(scale);
+  Uint32 flags = SDL_WINDOW_RESIZABLE;
+  if (fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  window_ = SDL_CreateWindow("KRABLO", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                             units * kUnitWidth, units * kUnitHeight, flags);
+  if (window_ == nullptr) {
+    std::fprintf(stderr, "krablo: cannot open a window: %s\n", SDL_GetError());
+    return false;
+  }
+  SDL_SetWindowMinimumSize(window_, kUnitWidth, kUnitHeight);
+  return true;
+}
+
+void Window::ToggleFullscreen() {
+  const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+  SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+  repaint_ = true;
+}
+
+Rect Window::picture() const {
+  int width = 0, height = 0;
+  SDL_GetWindowSize(window_, &width, &height);
+  return PictureRect(width, height);
+}
+
+int Window::refresh_rate() const {
+  SDL_DisplayMode mode;
+  const int display = SDL_GetWindowDisplayIndex(window_);
+  if (display < 0 || SDL_GetCurrentDisplayMode(display, &mode) != 0 || mode.refresh_rate <= 0) {
+    return kDefaultRefreshRate;
+  }
+  return mode.refresh_rate;
+}
+
+void Window::Present(const RgbImage& frame) {
+  SDL_Surface* surface = SDL_GetWindowSurface(window_);
+  if (surface == nullptr) return;
+  if (surface->w != surface_width_ || surface->h != surface_height_ ||
+      frame.width != shown_.width || frame.height != shown_.height) {
+    Layout(*surface, frame);
+    repaint_ = true;
+  }
+  const std::vector<Rect> bands =
+      repaint_ ? std::vector<Rect>{Rect{0, 0, frame.width, frame.height}} : ChangedBands(shown_, frame);
+  if (bands.empty()) return;
+  if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
+  if (repaint_) SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
+  std::vector<SDL_Rect> rects;
+  for (const Rect& band : bands) rects.push_back(Draw(*surface, frame, band));
+  if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+  if (repaint_) {
+    SDL_UpdateWindowSurface(window_);
+  } else {
+    SDL_UpdateWindowSurfaceRects(window_, rects.data(), static_cast<int>(rects.size()));
+  }
+  shown_ = frame;
+  repaint_ = false;
+}
+
+void Window::Layout(const SDL_Surface& surface, const RgbImage& frame) {
+  surface_width_ = surface.w;
+  surface_height_ = surface.h;
+  picture_ = PictureRect(surface.w, surface.h);
+  column_sources_ = NearestSources(frame.width, picture_.width);
+  row_sources_ = NearestSources(frame.height, picture_.height);
+  first_column_ = FirstDestinations(column_sources_, frame.width);
+  first_row_ = FirstDestinations(row_sources_, frame.height);
+  row_.assign(static_cast<size_t>(picture_.width), 0);
+}
+
+SDL_Rect Window::Draw(SDL_Surface& surface, const RgbImage& frame, const Rect& band) {
+  const int first = first_column_[band.x], end = first_column_[band.x + band.width];
+  const int top = first_row_[band.y], bottom = first_row_[band.y + band.height];
+  const int bytes_per_pixel = surface.format->BytesPerPixel;
+  int built = -1;
+  for (int y = top; y < bottom; ++y) {
+    if (row_sources_[y] != built) {
+      built = row_sources_[y];
+      BuildRow(frame, built, first, end);
+    }
+    auto* target = static_cast<uint8_t*>(surface.pixels) + (picture_.y + y) * surface.pitch +
+                   (picture_.x + first) * bytes_per_pixel;
+    SDL_ConvertPixels(end - first, 1, kRowFormat, row_.data() + first, (end - first) * 4,
+                      surface.format->format, target, surface.pitch);
+  }
+  return SDL_Rect{picture_.x + first, picture_.y + top, end - first, bottom - top};
+}
+
+void Window::BuildRow(const RgbImage& frame, int source_row, int first, int end) {
+  const uint8_t* line = frame.rgb.data() + static_cast<size_t>(source_row) * frame.width * 3;
+  for (int x = first; x < end; ++x) {
+    const uint8_t* pixel = line + column_sources_[x] * 3;
+    row_[x] = static_cast<uint32_t>(pixel[0] << 16 | pixel[1] << 8 | pixel[2]);
+  }
+}
+
+}  // namespace platform::sdl

@@ -1,0 +1,77 @@
+#include <gtest/gtest.h>
+
+#include "platform/sdl/options.h"
+#include "platform/sdl/pacer.h"
+
+namespace platform::sdl {
+namespace {
+
+TEST(PacerTest, TheMachineWaitsUntilAMillisecondBeforeItsTimeIsDue) {
+  Pacer pacer;
+  pacer.Start(ClocksFromMs(1000), 5000000);
+  EXPECT_EQ(pacer.DueAt(ClocksFromMs(1010)), 5010000);
+  EXPECT_EQ(pacer.WaitBefore(ClocksFromMs(1010), 5000000), 9000);
+  EXPECT_EQ(pacer.WaitBefore(ClocksFromMs(1010), 5009000), 0);
+  EXPECT_EQ(pacer.WaitBefore(ClocksFromMs(1010), 5020000), 0);
+  EXPECT_EQ(pacer.WaitBefore(ClocksFromMs(900), 5000000), 0);  // before the origin
+}
+
+TEST(PacerTest, OnlyAStallMovesTheOrigin) {
+  Pacer pacer;
+  pacer.Start(0, 0);
+  EXPECT_FALSE(pacer.CatchUp(ClocksFromMs(50), 149000));  // 99 ms behind: it races to catch up
+  EXPECT_NEAR(pacer.DueAt(ClocksFromMs(60)), 60000, 1);
+  EXPECT_TRUE(pacer.CatchUp(ClocksFromMs(50), 151000));  // 101 ms: it is let off
+  EXPECT_EQ(pacer.DueAt(ClocksFromMs(50)), 151000);
+  EXPECT_NEAR(pacer.WaitBefore(ClocksFromMs(55), 151000), 4000, 1);
+}
+
+std::vector<const char*> Argv(std::initializer_list<const char*> words) {
+  std::vector<const char*> argv{"krablo"};
+  argv.insert(argv.end(), words);
+  return argv;
+}
+
+DesktopOptions Parse(std::initializer_list<const char*> words, std::string& error) {
+  const std::vector<const char*> argv = Argv(words);
+  return ParseDesktopOptions(static_cast<int>(argv.size()), argv.data(), error);
+}
+
+TEST(DesktopOptionsTest, WindowOptionsAreTakenOutAndTheRestGoesToTheProgram) {
+  std::string error;
+  const DesktopOptions options = Parse({"word", "--scale", "3", "--fullscreen", "-x", "again"}, error);
+  EXPECT_EQ(error, "");
+  EXPECT_EQ(options.scale, 3);
+  EXPECT_TRUE(options.fullscreen);
+  EXPECT_EQ(options.command_line, (std::vector<std::string>{"word", "-x", "again"}));
+}
+
+TEST(DesktopOptionsTest, AfterTheDoubleDashEveryWordIsTheProgramsOwn) {
+  std::string error;
+  const DesktopOptions options = Parse({"--", "--scale", "9", "--fullscreen", "--"}, error);
+  EXPECT_EQ(error, "");
+  EXPECT_EQ(options.scale, 0);
+  EXPECT_FALSE(options.fullscreen);
+  EXPECT_EQ(options.command_line, (std::vector<std::string>{"--scale", "9", "--fullscreen", "--"}));
+}
+
+TEST(DesktopOptionsTest, AScaleMustBeAWholeNumberInRange) {
+  for (const char* value : {"0", "9", "-1", "2x", "", "two"}) {
+    std::string error;
+    Parse({"--scale", value}, error);
+    EXPECT_NE(error, "") << value;
+  }
+  std::string error;
+  Parse({"--scale"}, error);
+  EXPECT_NE(error, "");
+  EXPECT_EQ(Parse({"--scale", "8"}, error).scale, 8);
+}
+
+TEST(DesktopOptionsTest, TheClockStartsAtTheTimeOfDayInBiosTicks) {
+  EXPECT_EQ(BiosTicksAt(0), 0u);
+  EXPECT_EQ(BiosTicksAt(43200ull * 1000000), 786520u);  // noon: 43200 s x 1193181 / 65536
+  EXPECT_EQ(BiosTicksAt(86400ull * 1000000 - 1), 0x1800AFu);  // the last tick before midnight
+}
+
+}  // namespace
+}  // namespace platform::sdl
