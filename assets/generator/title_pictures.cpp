@@ -101,7 +101,7 @@ void KeyCap(Canvas& c, int x, int y) {
 void HallOfFame(Canvas& c, const Art& art) {
   c.Fill(4, 150, 206, 189, 23);
   c.Bevel(3, 149, 207, 190, kDark, kLight);
-  static const char* const kTitles[3] = {"Champion", "Crusher", "Typist"};
+  static const char* const kTitles[3] = {"Best", "Crusher", "Typist"};
   for (int i = 0; i < 3; ++i) {
     const int y = 153 + 14 * i;
     Letter(c, 18, y, kTitles[i], art.font, 14, kBlack);
@@ -230,9 +230,10 @@ Canvas DrawTitleSidePicture(const Art& art) {
 }
 
 Canvas DrawCreditsLine(const Art& art) {
+  const std::string credits = "KRABLO - BLOCKS FALL, WALKERS WALK: CRUSH THEM OR SAVE THEM.  ` SOUND ON/OFF";
   Canvas line(304, 5);
-  Letter(line, 0, 0,
-         "KRABLO - BLOCKS FALL, WALKERS WALK, AND YOU DECIDE WHO GETS CRUSHED.  ` SOUND ON/OFF",
-         art.small, 1, 1);
+  const int width = TextWidth(art.small, credits) - 1;  // no spacing after the last letter
+  if (width > line.width) Fail("CreditsLine", "the credits are " + std::to_string(width) + " pixels wide");
+  Letter(line, (line.width - width) / 2, 0, credits, art.small, 1, 1);
   return line;
 }
