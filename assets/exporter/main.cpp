@@ -1,8 +1,10 @@
-// krablo-assets DIR: writes every built-in resource as a file a person can look at or listen
-// to: each picture as NAME.png in GamePalette (index 0 clear where the picture has
-// transparent parts), the font as GameFont.png, the text screen as BossTextScreen.png and
-// each sound as NAME.wav, NAME being the resource's name in the catalogue.
+// krablo-assets DIR: writes every built-in resource into DIR (made if need be) as a file a
+// person can look at or listen to: each picture as NAME.png in GamePalette (index 0 clear
+// where the picture has transparent parts), the font as GameFont.png, the text screen as
+// BossTextScreen.png and each sound as NAME.wav, NAME being the resource's name in the
+// catalogue.
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -113,6 +115,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: %s DIR\n", argv[0]);
     return 2;
   }
+  std::error_code error;
+  std::filesystem::create_directories(argv[1], error);
   FillResourceTables();
   Exporter out{argv[1], {}};
   for (uint8_t c : GamePalette) out.palette_rgb.push_back(platform::WidenDac(c));
