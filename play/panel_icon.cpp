@@ -8,6 +8,5 @@ uint8_t IconPhase = 0;
 
 void StepPanelIcon() {
   IconPhase = static_cast<uint8_t>((IconPhase + Random(4) + 1) % 5);
-  // The frames are known once start-up has filled the resource tables.
-  if (const Image* frame = IconFrames[IconPhase]) PutImage(236, 159, true, *frame);
+  PutImage(236, 159, true, *IconFrames[IconPhase]);
 }

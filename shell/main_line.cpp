@@ -1,11 +1,16 @@
 #include "shell/main_line.h"
 
+#include "assets/resources.h"
+#include "graphics/font.h"
+#include "graphics/palette.h"
 #include "graphics/screen.h"
 #include "platform/cpu.h"
 #include "platform/dos.h"
 #include "play/keyboard_handler.h"
+#include "play/panel_icon.h"
 #include "play/play_loop.h"
 #include "shell/random.h"
+#include "shell/title_frame.h"
 #include "shell/title_phase.h"
 #include "sound/delay.h"
 #include "sound/timer_tick.h"
@@ -35,21 +40,32 @@ void StartUp() {
   }
   Randomize();
   InstallGameTick();
+  LoadFont(PackedGameFont, GameFont);
+  BlackPalette.fill(0);
+  SetPalette(BlackPalette);
+  FillResourceTables();
+  DrawTitleFrame();
   QuitFlag = false;
+  IconPhase = 0;
   TitleShowsTitle = true;
 }
+
+void FadeOut() { FadePalette(GamePalette, BlackPalette, 7); }
 
 void RunOuterLoop() {
   for (;;) {
     TitlePhase();
+    FadeOut();
     if (QuitFlag) break;
     PlayGame();
+    FadeOut();
     TitleShowsTitle = false;
   }
 }
 
 // Everything a normal exit does before the exit sound.
 void LeaveProgram() {
+  FreeFont(GameFont);
   PrintMessage(kExitMessage);
 }
 

@@ -1,5 +1,7 @@
 #include "shell/title_phase.h"
 
+#include "assets/resources.h"
+#include "graphics/palette.h"
 #include "shell/main_line.h"
 #include "sound/console_keys.h"
 
@@ -7,8 +9,10 @@ namespace {
 constexpr uint8_t kEsc = 27;
 }  // namespace
 
-// Until the title screen is drawn, a console key decides: Esc leaves, any other key plays.
+// Until the title screen is drawn, the frame is shown and a console key decides: Esc
+// leaves, any other key plays.
 void TitlePhase() {
+  FadePalette(BlackPalette, GamePalette, 7);
   const uint8_t key = ReadConsoleKey();
   if (key == 0) ReadConsoleKey();  // the scan code half of an extended key
   if (key == kEsc) QuitFlag = true;

@@ -1,0 +1,4 @@
+// The frame around every screen and the right-hand panel, drawn once at start-up.
+#pragma once
+
+void DrawTitleFrame();
