@@ -56,33 +56,43 @@ void PrintMessage(std::string_view text) {
 
 void PutPixel(uint16_t x, uint16_t y, uint8_t colour) { *PixelAt(x, y) = colour; }
 
+namespace {
+
+// Bresenham along the major axis: a decision value of exactly 0 never takes the minor step,
+// so a line is the same whichever end it is drawn from.
+template <class Plot>
+void WalkLine(int major_start, int minor_start, int major_length, int minor_length,
+              int minor_step, Plot plot) {
+  int d = 2 * minor_length - major_length;
+  int minor = minor_start;
+  plot(major_start, minor);
+  for (int major = major_start + 1; major <= major_start + major_length; ++major) {
+    if (d > 0) {
+      minor += minor_step;
+      d += 2 * minor_length - 2 * major_length;
+    } else {
+      d += 2 * minor_length;
+    }
+    plot(major, minor);
+  }
+}
+
+}  // namespace
+
 void DrawLine(uint16_t x1, uint16_t y1, uint16_t x2, uint16_t y2, uint8_t colour) {
   int xs = x1, ys = y1, xe = x2, ye = y2;
   if (x1 > x2) std::swap(xs, xe), std::swap(ys, ye);
   const int dx = xe - xs;
   const int dy = ye > ys ? ye - ys : ys - ye;
+  auto plot = [colour](int x, int y) {
+    PutPixel(static_cast<uint16_t>(x), static_cast<uint16_t>(y), colour);
+  };
   if (dx > dy) {
-    const int step = ys <= ye ? 1 : -1;
-    int d = 2 * dy - dx;
-    int y = ys;
-    PutPixel(static_cast<uint16_t>(xs), static_cast<uint16_t>(y), colour);
-    for (int x = xs + 1; x <= xe; ++x) {
-      if (d > 0) y += step, d += 2 * dy - 2 * dx;
-      else d += 2 * dy;
-      PutPixel(static_cast<uint16_t>(x), static_cast<uint16_t>(y), colour);
-    }
+    WalkLine(xs, ys, dx, dy, ys <= ye ? 1 : -1, plot);
     return;
   }
   if (ys > ye) std::swap(xs, xe), std::swap(ys, ye);
-  const int step = xs <= xe ? 1 : -1;
-  int d = 2 * dx - dy;
-  int x = xs;
-  PutPixel(static_cast<uint16_t>(x), static_cast<uint16_t>(ys), colour);
-  for (int y = ys + 1; y <= ye; ++y) {
-    if (d > 0) x += step, d += 2 * dx - 2 * dy;
-    else d += 2 * dx;
-    PutPixel(static_cast<uint16_t>(x), static_cast<uint16_t>(y), colour);
-  }
+  WalkLine(ys, xs, dy, dx, xs <= xe ? 1 : -1, [&plot](int y, int x) { plot(x, y); });
 }
 
 void FillBox(uint16_t x1, uint16_t y1, uint16_t x2, uint16_t y2, uint8_t colour) {

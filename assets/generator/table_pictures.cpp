@@ -2,6 +2,8 @@
 #include "assets/generator/font_art.h"
 #include "assets/generator/pictures.h"
 
+#include <string_view>
+
 namespace {
 
 constexpr uint8_t kStone = 20, kStoneLight = 23, kStoneDark = 18;
@@ -30,10 +32,11 @@ Canvas DrawGameOverPicture(const Art& art) {
     }
   }
   // Grass at the foot of the stone.
-  static const char* const kGrass = "..#.#..##.#...#.#.##..#.#...##.#..#.#..#.##..#..#.#.##..#...#.#..##.#.#..#.";
-  for (int x = 0; x < 78; ++x) {
+  static constexpr std::string_view kGrass =
+      "..#.#..##.#...#.#.##..#.#...##.#..#.#..#.##..#..#.#.##..#...#.#..##.#.#..#.";
+  for (int x = 0; x < c.width; ++x) {
     c.Fill(x, 53, x, 58, x % 3 == 0 ? 2 : 120);
-    if (kGrass[x] == '#') c.Set(x, 52, 10);
+    if (kGrass[static_cast<size_t>(x) % kGrass.size()] == '#') c.Set(x, 52, 10);
   }
   Letter(c, 39 - TextWidth(art.font, "GAME"), 14, "GAME", art.font, 12, 4, 2);
   Letter(c, 39 - TextWidth(art.font, "OVER"), 30, "OVER", art.font, 12, 4, 2);
