@@ -29,6 +29,8 @@ void LoadFont(const uint8_t* packed, Font& f) {
       platform::ExitProgram(0);
     }
     std::memcpy(block, packed, bytes);
+    // A code given twice takes its later record; the earlier block goes back to the heap.
+    if (Glyph* earlier = f.glyphs[packed[0]]) platform::FreeMem(earlier, kHeaderBytes + earlier->length);
     f.glyphs[packed[0]] = static_cast<Glyph*>(block);
     packed += bytes;
   }

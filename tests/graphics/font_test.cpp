@@ -73,6 +73,11 @@ TEST_F(Fonts, TheLaterRecordOfACodeIsTheOneUsed) {
   EXPECT_EQ(At(0, 0), 0);
   EXPECT_EQ(At(1, 0), 6);
   EXPECT_EQ(font.glyphs[255], nullptr);
+  FreeFont(font);
+  font = Font{};
+  void* all = platform::GetMem(machine.config().heap_bytes);
+  EXPECT_NE(all, nullptr) << "the replaced record's block went back to the heap";
+  platform::FreeMem(all, machine.config().heap_bytes);
 }
 
 TEST_F(Fonts, CharactersWithoutAGlyphTakeNoRoom) {
