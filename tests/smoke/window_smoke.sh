@@ -1,0 +1,127 @@
+#!/usr/bin/env bash
+# The real krablo on a virtual X display: its window, its picture, a game started from the
+# keyboard, a resize, and the three ways it ends (the window's close, SIGTERM, Esc on the title
+# screen), each with exit code 0 and the exit message.
+# Usage: window_smoke.sh KRABLO X_PROBE. Exit 77 (skipped) when a tool it needs is missing.
+set -euo pipefail
+
+krablo=${1:?usage: window_smoke.sh KRABLO X_PROBE}
+probe=${2:-}
+for tool in Xvfb xdotool import convert compare identify; do
+  if ! command -v "$tool" >/dev/null; then
+    echo "skipped: $tool is missing (Debian: xvfb xdotool imagemagick)"
+    exit 77
+  fi
+done
+if [ ! -x "$probe" ]; then
+  echo "skipped: krablo-x-probe was not built (Debian: libx11-dev, libxtst6)"
+  exit 77
+fi
+krablo=$(realpath "$krablo")
+probe=$(realpath "$probe")
+
+work=$(mktemp -d)
+xvfb_pid=
+krablo_pid=
+cleanup() {
+  [ -n "$krablo_pid" ] && kill -KILL "$krablo_pid" 2>/dev/null
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() {
+  echo "FAIL: $*"
+  exit 1
+}
+
+# A display of its own, numbered by Xvfb.
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+xvfb_pid=$!
+for _ in $(seq 100); do
+  [ -s "$work/display" ] && break
+  sleep 0.1
+done
+[ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+export DISPLAY=":$(head -n1 "$work/display")"
+export SDL_AUDIODRIVER=dummy
+
+# Starts krablo in the work folder (its score file goes there) and waits for its window.
+start() {
+  (cd "$work" && exec "$krablo" "$@" >"$work/stdout" 2>"$work/stderr") &
+  krablo_pid=$!
+  window=$(timeout 20 xdotool search --sync --name "^KRABLO$" | head -n1) || fail "no window titled KRABLO: $(cat "$work/stderr")"
+  sleep 1
+}
+
+# Waits for krablo to end by itself, then checks its exit code and message.
+expect_exit() {
+  local how=$1 code=0
+  for _ in $(seq 50); do
+    kill -0 "$krablo_pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  kill -0 "$krablo_pid" 2>/dev/null && fail "$how: krablo still runs after 5 s"
+  wait "$krablo_pid" || code=$?
+  krablo_pid=
+  [ "$code" -eq 0 ] || fail "$how: exit code $code; stderr: $(cat "$work/stderr")"
+  grep -q "Thank You for playing KRABLO... Dorvu" "$work/stdout" || fail "$how: no exit message"
+  echo "ok: $how ends the program with code 0 and the exit message"
+}
+
+geometry() {
+  xwininfo -id "$window" | awk '/Width:/ { w = $2 } /Height:/ { h = $2 } END { print w "x" h }'
+}
+
+# The picture inside the window at WIDTHxHEIGHT+X+Y must be a 320 x 200 picture scaled by
+# nearest neighbour: sampling it down and up again gives back every pixel.
+expect_sharp() {
+  local shot=$1 area=$2 size=${2%%+*} differ
+  convert "$shot" -crop "$area" +repage "$work/picture.png"
+  convert "$work/picture.png" -sample '320x200!' "$work/small.png"
+  convert "$work/small.png" -sample "$size!" "$work/back.png"
+  differ=$(compare -metric AE "$work/picture.png" "$work/back.png" null: 2>&1) || true
+  [ "$differ" = "0" ] || fail "the picture in $area is not sharp: $differ pixels differ"
+}
+
+expect_black() {
+  local shot=$1 area=$2 level
+  level=$(convert "$shot" -crop "$area" +repage -format '%[fx:maxima]' info:)
+  [ "$level" = "0" ] || fail "the bar at $area is not black"
+}
+
+# 1. The window at its default size, a game, a resize, and the window's close.
+start
+[ "$(geometry)" = "1280x960" ] || fail "the window is $(geometry), not 4 x 320 x 240 on a 1280 x 1024 desktop"
+echo "ok: a window titled KRABLO of 1280 x 960"
+import -window "$window" "$work/start.png"
+expect_sharp "$work/start.png" 1280x960+0+0
+xdotool key --window "$window" Return
+sleep 2
+import -window "$window" "$work/game.png"
+expect_sharp "$work/game.png" 1280x960+0+0
+colours=$(identify -format '%k' "$work/game.png")
+[ "$colours" -ge 8 ] || fail "the game's screen shows only $colours colours"
+echo "ok: Enter starts a game, shown sharp in $colours colours"
+xdotool windowsize "$window" 1000 1000
+sleep 1
+[ "$(geometry)" = "1000x1000" ] || fail "the window did not take the size 1000 x 1000"
+import -window "$window" "$work/resized.png"
+expect_sharp "$work/resized.png" 960x720+20+140
+expect_black "$work/resized.png" 1000x140+0+0
+expect_black "$work/resized.png" 1000x140+0+860
+expect_black "$work/resized.png" 20x720+0+140
+expect_black "$work/resized.png" 20x720+980+140
+echo "ok: resized, the picture is 960 x 720 between black bars"
+"$probe" close "$window"
+expect_exit "closing the window"
+
+# 2. A signal from the terminal or the session.
+start
+kill -TERM "$krablo_pid"
+expect_exit "SIGTERM"
+
+# 3. Esc on the title screen.
+start
+xdotool key --window "$window" Escape
+expect_exit "Esc on the title screen"
