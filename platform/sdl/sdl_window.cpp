@@ -25,6 +25,9 @@ Window::~Window() {
 }
 
 bool Window::Open(int scale, bool fullscreen) {
+  // SDL would put the window's surface on a renderer's texture, which without a GPU costs a
+  // software rasteriser's time for every frame; the X server's own image is all it needs.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   const int units = ChooseScale(scale);
   Uint32 flags = SDL_WINDOW_RESIZABLE;
   if (fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
