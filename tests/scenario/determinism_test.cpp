@@ -1,0 +1,49 @@
+// The same seed and the same script give the same run, bit for bit: screen, sound, trace.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/support/headless_run.h"
+
+namespace {
+
+using krablo_test::ReadWholeFile;
+using krablo_test::RunHeadless;
+
+const char kGame[] =
+    "wait 1s\npress Enter\nwait 700ms\ndown Left\nwait 900ms\nup Left\npress Up\n"
+    "down Down\nwait 1500ms\nup Down\npress Right\nwait 2s\ndump screen\nshot screen.png\n"
+    "press Esc\nwait 1s\npress Esc\n";
+
+struct Outcome {
+  std::string screen, picture, audio, output;
+  std::vector<std::string> trace;
+  std::vector<double> times;
+};
+
+Outcome Play(const std::string& seed) {
+  const auto run = RunHeadless(kGame, {"--seed", seed, "--audio", "sound.wav"});
+  EXPECT_EQ(run.status, 0);
+  return {ReadWholeFile(run.directory + "/screen"), ReadWholeFile(run.directory + "/screen.png"),
+          ReadWholeFile(run.directory + "/sound.wav"), run.output, run.trace, run.trace_ms};
+}
+
+TEST(Determinism, TheSameSeedAndScriptGiveTheSameRun) {
+  const Outcome first = Play("777");
+  const Outcome second = Play("777");
+  ASSERT_EQ(first.screen.size(), 64000u + 768u);
+  EXPECT_EQ(first.screen, second.screen);
+  EXPECT_EQ(first.picture, second.picture);
+  EXPECT_GT(first.audio.size(), 44u);
+  EXPECT_EQ(first.audio, second.audio);
+  EXPECT_EQ(first.trace, second.trace);
+  EXPECT_EQ(first.times, second.times);
+  EXPECT_EQ(first.output, second.output);
+}
+
+TEST(Determinism, AnotherSeedDealsOtherPieces) {
+  EXPECT_NE(Play("777").screen, Play("778").screen);
+}
+
+}  // namespace
