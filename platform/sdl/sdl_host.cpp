@@ -14,6 +14,9 @@ namespace {
 
 // A game loop that never halts still reaches the host this often in machine time.
 constexpr Clocks kPaceInterval = ClocksFromMs(5);
+// Asking the X server for events costs a handful of system calls; more often than this
+// brings input no sooner than the pacing hands it over anyway.
+constexpr int64_t kPumpMicros = 4000;
 
 // Set by a signal or the window's close button; the pacing turns it into the machine's close.
 volatile std::sig_atomic_t close_wanted = 0;
@@ -64,12 +67,15 @@ void DesktopHost::WaitFor(Clocks target) {
     const int64_t wall = WallMicros();
     pacer_.CatchUp(machine_.now(), wall);
     if (Serve(wall)) return;
+    // Waits come in whole milliseconds: less than one to go is near enough.
     int64_t wait = pacer_.WaitBefore(target, wall);
-    if (next_frame_ > wall) wait = std::min(wait, next_frame_ - wall);
-    const int wait_ms = static_cast<int>(wait / 1000);
-    if (wait_ms <= 0) return;
+    if (wait < 1000) return;
+    if (frame_pending_ && next_frame_ > wall) wait = std::min(wait, next_frame_ - wall);
+    const int wait_ms = std::max(1, static_cast<int>(wait / 1000));
     SDL_Event event;
-    if (SDL_WaitEventTimeout(&event, wait_ms) == 1) HandleEvent(event);
+    const int got = SDL_WaitEventTimeout(&event, wait_ms);
+    last_pump_ = WallMicros();
+    if (got == 1) HandleEvent(event);
   }
 }
 
@@ -79,13 +85,18 @@ bool DesktopHost::Serve(int64_t wall) {
     machine_.RequestClose();
     return true;
   }
+  if (wall - last_pump_ >= kPumpMicros) {
+    SDL_PumpEvents();
+    last_pump_ = wall;
+  }
   SDL_Event event;
-  while (SDL_PollEvent(&event) == 1) HandleEvent(event);
+  while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1) HandleEvent(event);
   input_.FlushMotion();
   machine_.TakeAudio(samples_);
   audio_.Play(samples_);
   samples_.clear();
-  if (wall >= next_frame_) PresentFrame(wall);
+  if (!frame_pending_) frame_pending_ = watch_.Changed(machine_) || window_.repaint_pending();
+  if (frame_pending_ && wall >= next_frame_) PresentFrame(wall);
   return input_.TakeHanded();
 }
 
@@ -99,18 +110,16 @@ void DesktopHost::HandleEvent(const SDL_Event& event) {
   switch (event.window.event) {
     case SDL_WINDOWEVENT_FOCUS_LOST: input_.ReleaseAll(); break;
     case SDL_WINDOWEVENT_SIZE_CHANGED:
-    case SDL_WINDOWEVENT_EXPOSED:
-      window_.Repaint();
-      next_frame_ = 0;
-      break;
+    case SDL_WINDOWEVENT_EXPOSED: window_.Repaint(); break;
     default: break;
   }
 }
 
+// A change goes to the screen as soon as it is seen, but no sooner than a frame of the display
+// after the last one.
 void DesktopHost::PresentFrame(int64_t wall) {
-  next_frame_ += frame_period_;
-  if (next_frame_ <= wall) next_frame_ = wall + frame_period_;
-  if (!watch_.Changed(machine_) && !window_.repaint_pending()) return;
+  frame_pending_ = false;
+  next_frame_ = wall + frame_period_;
   RenderDisplay(machine_.video(), frame_);
   DrawPointer(machine_.mouse(), frame_);
   window_.Present(frame_);

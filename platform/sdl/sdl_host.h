@@ -51,7 +51,9 @@ class DesktopHost : public Host {
   RgbImage frame_;
   std::vector<int16_t> samples_;
   int64_t frame_period_ = 0;
-  int64_t next_frame_ = 0;
+  int64_t next_frame_ = 0;   // the earliest time for the next frame
+  bool frame_pending_ = false;  // the picture changed since the last frame
+  int64_t last_pump_ = 0;  // when the X server was last asked for events
   bool close_asked_ = false;
 };
 

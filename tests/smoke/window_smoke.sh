@@ -70,7 +70,7 @@ expect_exit() {
 }
 
 geometry() {
-  xwininfo -id "$window" | awk '/Width:/ { w = $2 } /Height:/ { h = $2 } END { print w "x" h }'
+  xdotool getwindowgeometry "$window" | awk '/Geometry:/ { print $2 }'
 }
 
 # The picture inside the window at WIDTHxHEIGHT+X+Y must be a 320 x 200 picture scaled by

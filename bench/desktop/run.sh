@@ -1,0 +1,67 @@
+#!/usr/bin/env bash
+# The desktop host's costs on a virtual X display: time from start to the window, processor
+# time while the title screen waits and while a game runs, peak memory, the time from a key
+# press to the changed frame, and what presenting costs through the window's surface and
+# through SDL's OpenGL renderer.
+# Usage: bench/desktop/run.sh [BUILD_DIR]   (default: build). Needs xvfb, xdotool.
+set -euo pipefail
+
+build=$(realpath "${1:-build}")
+cmake --build "$build" --target krablo krablo-x-probe krablo-present-bench >/dev/null
+krablo=$build/krablo
+probe=$build/krablo-x-probe
+
+work=$(mktemp -d)
+xvfb_pid=
+krablo_pid=
+cleanup() {
+  [ -n "$krablo_pid" ] && kill -KILL "$krablo_pid" 2>/dev/null
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
+xvfb_pid=$!
+while [ ! -s "$work/display" ]; do sleep 0.05; done
+export DISPLAY=":$(head -n1 "$work/display")"
+export SDL_AUDIODRIVER=dummy
+
+now_ms() { date +%s%3N; }
+
+# utime + stime of a process, in clock ticks (fields 14 and 15 of /proc/PID/stat).
+cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }
+
+# Percent of one core that krablo used over the next 10 seconds.
+cpu_percent() {
+  local before after
+  before=$(cpu_ticks "$krablo_pid")
+  sleep 10
+  after=$(cpu_ticks "$krablo_pid")
+  awk -v t="$((after - before))" -v hz="$(getconf CLK_TCK)" 'BEGIN { printf "%.2f", 100 * t / hz / 10 }'
+}
+
+echo "== krablo on Xvfb 1280x1024x24, SDL_AUDIODRIVER=dummy, $(nproc) cores"
+started=$(now_ms)
+(cd "$work" && exec "$krablo" >/dev/null 2>&1) &
+krablo_pid=$!
+window=
+for _ in $(seq 2000); do
+  window=$(xdotool search --onlyvisible --name '^KRABLO$' 2>/dev/null | head -n1) && [ -n "$window" ] && break
+  sleep 0.01
+done
+echo "start to window on screen:       $(($(now_ms) - started)) ms (looked for every 10 ms)"
+sleep 2
+echo "processor, title screen waiting: $(cpu_percent) % of one core (10 s)"
+xdotool key --window "$window" Return
+sleep 2
+echo "processor, a game running:       $(cpu_percent) % of one core (10 s)"
+# The board's columns on the 4x picture: x 115..205 of the screen; moves there come from keys.
+"$probe" latency "$window" 20 460 0 364 960 Left Right | sed 's/^/key to changed frame: /' | tail -n1
+echo "peak memory:                     $(awk '/VmHWM/ { print $2, $3 }' "/proc/$krablo_pid/status")"
+"$probe" close "$window"
+wait "$krablo_pid" || true
+krablo_pid=
+
+echo "== presenting 600 frames at 60 a second into a 1280 x 960 window"
+"$build/krablo-present-bench" "$xvfb_pid" 600
