@@ -50,7 +50,10 @@ void DesktopInput::KeyDown(const SDL_KeyboardEvent& event) {
   // The keyboard repeats a held key itself, as a PC's does.
   if (event.repeat != 0) return;
   const std::optional<Key> key = KeyAtUsage(event.keysym.scancode);
-  if (!key) return;
+  if (!key) {
+    Type(text, 0);
+    return;
+  }
   if ((*key == kEnter || *key == kKeypadEnter) && (event.keysym.mod & KMOD_ALT) != 0) {
     window_.ToggleFullscreen();
     return;
@@ -72,10 +75,12 @@ void DesktopInput::KeyUp(const SDL_KeyboardEvent& event) {
   handed_ = true;
 }
 
-// Text that came without a key of its own: composed characters, input methods.
-void DesktopInput::Text(std::string_view utf8) {
-  if (!feed_.BiosTypes()) return;
-  for (uint16_t word : Keystrokes(DecodeUtf8(utf8), 0)) feed_.Type(word);
+// Text that came without a key of its own: composed characters, input methods, keys a PC lacks.
+void DesktopInput::Text(std::string_view utf8) { Type(DecodeUtf8(utf8), 0); }
+
+void DesktopInput::Type(std::u32string_view text, uint8_t scan_code) {
+  if (text.empty() || !feed_.BiosTypes()) return;
+  for (uint16_t word : Keystrokes(text, scan_code)) feed_.Type(word);
   handed_ = true;
 }
 

@@ -4,6 +4,7 @@
 #include <SDL.h>
 
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "platform/machine.h"
@@ -29,6 +30,7 @@ class DesktopInput {
   void KeyDown(const SDL_KeyboardEvent& event);
   void KeyUp(const SDL_KeyboardEvent& event);
   void Text(std::string_view utf8);
+  void Type(std::u32string_view text, uint8_t scan_code);
   void Motion(int x, int y);
   void Button(const SDL_MouseButtonEvent& event);
   // Input reaches the machine through its timeline, at the time it has reached.

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The real krablo on a virtual X display: its window, its picture, a game started from the
-# keyboard, a resize, and the three ways it ends (the window's close, SIGTERM, Esc on the title
-# screen), each with exit code 0 and the exit message.
+# keyboard, a resize, full screen with Alt+Enter under a window manager (openbox, when there is
+# one), and the three ways it ends (the window's close, SIGTERM, Esc on the title screen), each
+# with exit code 0 and the exit message.
 # Usage: window_smoke.sh KRABLO X_PROBE. Exit 77 (skipped) when a tool it needs is missing.
 set -euo pipefail
 
@@ -23,8 +24,10 @@ probe=$(realpath "$probe")
 work=$(mktemp -d)
 xvfb_pid=
 krablo_pid=
+wm_pid=
 cleanup() {
   [ -n "$krablo_pid" ] && kill -KILL "$krablo_pid" 2>/dev/null
+  [ -n "$wm_pid" ] && kill "$wm_pid" 2>/dev/null
   [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
   rm -rf "$work"
 }
@@ -125,3 +128,28 @@ expect_exit "SIGTERM"
 start
 xdotool key --window "$window" Escape
 expect_exit "Esc on the title screen"
+
+# 4. Alt+Enter, which needs a window manager to grant full screen; Enter itself stays out of
+# the game, which still waits on the title screen for the Esc that ends it.
+if ! command -v openbox >/dev/null; then
+  echo "skipped: Alt+Enter needs a window manager (Debian: openbox)"
+  exit 0
+fi
+openbox >/dev/null 2>&1 &
+wm_pid=$!
+sleep 1
+start
+xdotool windowactivate --sync "$window"
+xdotool key --window "$window" alt+Return
+sleep 1
+[ "$(geometry)" = "1280x1024" ] || fail "Alt+Enter: the window is $(geometry), not the whole screen"
+import -window "$window" "$work/full.png"
+expect_sharp "$work/full.png" 1280x960+0+32
+expect_black "$work/full.png" 1280x32+0+0
+expect_black "$work/full.png" 1280x32+0+992
+xdotool key --window "$window" alt+Return
+sleep 1
+[ "$(geometry)" = "1280x960" ] || fail "Alt+Enter again: the window is $(geometry), not 1280 x 960"
+echo "ok: Alt+Enter shows the picture on the whole screen between black bars, and again in the window"
+xdotool key --window "$window" Escape
+expect_exit "Esc after Alt+Enter"
