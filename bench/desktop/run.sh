@@ -15,8 +15,9 @@ work=$(mktemp -d)
 xvfb_pid=
 krablo_pid=
 cleanup() {
-  [ -n "$krablo_pid" ] && kill -KILL "$krablo_pid" 2>/dev/null
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+  for pid in $krablo_pid $xvfb_pid; do
+    kill -KILL "$pid" 2>/dev/null || true
+  done
   rm -rf "$work"
 }
 trap cleanup EXIT

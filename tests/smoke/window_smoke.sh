@@ -26,9 +26,9 @@ xvfb_pid=
 krablo_pid=
 wm_pid=
 cleanup() {
-  [ -n "$krablo_pid" ] && kill -KILL "$krablo_pid" 2>/dev/null
-  [ -n "$wm_pid" ] && kill "$wm_pid" 2>/dev/null
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+  for pid in $krablo_pid $wm_pid $xvfb_pid; do
+    kill -KILL "$pid" 2>/dev/null || true
+  done
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -48,6 +48,7 @@ done
 [ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
 export DISPLAY=":$(head -n1 "$work/display")"
 export SDL_AUDIODRIVER=dummy
+export LSAN_OPTIONS="suppressions=$(dirname "$(realpath "$0")")/system_leaks.supp"
 
 # Starts krablo in the work folder (its score file goes there) and waits for its window.
 start() {

@@ -100,10 +100,15 @@ int main(int argc, char** argv) {
   }
   const Window window = std::strtoul(argv[2], nullptr, 0);
   const std::string command = argv[1];
-  if (command == "close") return Close(display, window);
-  if (command == "latency" && argc >= 9) {
+  int status = 0;
+  if (command == "close") {
+    status = Close(display, window);
+  } else if (command == "latency" && argc >= 9) {
     const Area region{std::atoi(argv[4]), std::atoi(argv[5]), std::atoi(argv[6]), std::atoi(argv[7])};
-    return Latency(display, window, std::vector<std::string>(argv + 8, argv + argc), std::atoi(argv[3]), region);
+    status = Latency(display, window, std::vector<std::string>(argv + 8, argv + argc), std::atoi(argv[3]), region);
+  } else {
+    status = Usage();
   }
-  return Usage();
+  XCloseDisplay(display);
+  return status;
 }
