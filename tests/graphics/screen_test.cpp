@@ -4,6 +4,8 @@
 
 #include <set>
 #include <utility>
+#include <vector>
+#include <algorithm>
 
 #include "platform/memory.h"
 #include "tests/support/test_machine.h"
@@ -90,14 +92,13 @@ TEST_F(Screen, MoveBlockShiftsAButtonFaceEitherWay) {
 }
 
 TEST_F(Screen, MoveBlockWithoutOffsetsOrRowsChangesNothing) {
-  for (int y = 0; y < 4; ++y)
-    for (int x = 0; x < 4; ++x) Paint(x, y, static_cast<uint8_t>(4 * y + x + 1));
-  const Points before = Lit();
+  for (int y = 0; y < 5; ++y)
+    for (int x = 0; x < 5; ++x) Paint(x, y, static_cast<uint8_t>(5 * y + x + 1));
+  const std::vector<uint8_t> before(platform::FrameBuffer(), platform::FrameBuffer() + 64000);
   MoveBlock(0, 0, 3, 3, 0, 0, 0, 0);
-  EXPECT_EQ(Lit(), before);
+  EXPECT_TRUE(std::equal(before.begin(), before.end(), platform::FrameBuffer()));
   MoveBlock(0, 0, 3, 3, 0, 4, 0, 0);  // nothing left to copy
-  EXPECT_EQ(At(0, 0), 1);
-  EXPECT_EQ(At(3, 3), 16);
+  EXPECT_TRUE(std::equal(before.begin(), before.end(), platform::FrameBuffer()));
 }
 
 }  // namespace

@@ -61,6 +61,8 @@ TEST(StartUp, AGameStartsAndTheTitlePhaseComesBack) {
   const auto run = RunHeadless("wait 1s\npress Enter\nwait 1s\npress Esc\nwait 1s\npress Esc\n");
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.output, kExitMessage);
+  // The game takes the keyboard for itself and gives it back.
+  EXPECT_EQ(TraceLines(run, "vector 9"), (std::vector<std::string>{"vector 9 program", "vector 9 bios"}));
 }
 
 TEST(StartUp, UntilSwitchesTheMachineOff) {

@@ -11,6 +11,7 @@ using Delay = krablo_test::MachineTest;
 
 TEST_F(Delay, CalibrationFindsThePassesOfAMillisecond) {
   PendingScanCode = 0x4B;
+  RunFor(30000);  // mid-tick: the measurement must wait for the next edge
   CalibrateDelay();
   EXPECT_EQ(PendingScanCode, 0);
   // A pass costs one BIOS data read: 2 clocks, so a 65536-clock tick holds about 32768.

@@ -23,6 +23,10 @@ TEST_F(Tone, TonesBelowNineteenHertzAreIgnored) {
   SpeakerTone(18);
   EXPECT_EQ(SpeakerBits(), 0);
   EXPECT_TRUE(trace.empty());
+  SpeakerTone(1000);
+  SpeakerTone(18);
+  EXPECT_EQ(SpeakerBits(), 3) << "a tone already sounding goes on";
+  EXPECT_EQ(machine.pit().Divisor(2), 1193u);
 }
 
 TEST_F(Tone, ToneSetsTheSquareWaveDivisor) {
@@ -41,7 +45,11 @@ TEST_F(Tone, ToneSetsTheSquareWaveDivisor) {
 
 TEST_F(Tone, ASecondToneOnlyChangesThePitch) {
   SpeakerTone(1000);
+  // Into the low half of the square wave: a channel armed again would go high at once.
+  RunFor(800);
+  ASSERT_FALSE(machine.pit().Output(2, machine.now()));
   SpeakerTone(990);
+  EXPECT_FALSE(machine.pit().Output(2, machine.now())) << "the wave keeps its phase";
   SpeakerOff();
   EXPECT_EQ(trace, (std::vector<std::string>{"speaker on", "tone 1193", "tone 1205", "speaker off"}));
   EXPECT_EQ(SpeakerBits(), 0);
