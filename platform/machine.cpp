@@ -27,10 +27,7 @@ Machine::Machine(const MachineConfig& config, Host& host)
       host_(host),
       keyboard_(scheduler_, [this] { pic_.Raise(1); }),
       video_(config.display_code),
-      mouse_(config.mouse,
-             [this](FarRoutine routine, const Registers& regs) {
-               mouse_calls_.emplace_back(routine, regs);
-             }),
+      mouse_(config.mouse),
       files_(std::make_unique<DosFiles>(*this)) {
   current_machine = this;
   video_.Reset();
@@ -85,6 +82,7 @@ void Machine::RunDueEvents() {
 }
 
 void Machine::Halt() {
+  ServeClose();
   if (DeliverInterrupts()) return;
   for (;;) {
     std::optional<Clocks> next = scheduler_.NextTime();
@@ -93,8 +91,20 @@ void Machine::Halt() {
     if (!next) return;  // nothing can ever wake the processor
     if (*next > now_) now_ = *next;
     RunDueEvents();
+    ServeClose();
+    // With interrupts disabled a real HLT would never return; coming back after the event
+    // keeps a faulty wait from hanging the host.
     if (DeliverInterrupts() || !interrupt_flag_) return;
   }
+}
+
+// The user's close reaches the program where it waits, as every input from the host does,
+// never in the middle of one of its operations.
+void Machine::ServeClose() {
+  if (!close_requested_ || handler_depth_ != 0 || exiting_) return;
+  close_requested_ = false;
+  if (close_handler_ != nullptr) close_handler_();
+  Exit(0);
 }
 
 bool Machine::DeliverInterrupts() {
@@ -103,11 +113,6 @@ bool Machine::DeliverInterrupts() {
     if (ServeIrq() || ServeMouseCall()) {
       served = true;
       continue;
-    }
-    if (close_requested_ && handler_depth_ == 0 && !exiting_) {
-      close_requested_ = false;
-      if (close_handler_ != nullptr) close_handler_();
-      Exit(0);
     }
     break;
   }
@@ -129,9 +134,10 @@ bool Machine::ServeIrq() {
 
 bool Machine::ServeMouseCall() {
   // The mouse interrupt comes in through the cascade, below the timer and the keyboard.
-  if (mouse_calls_.empty() || (pic_.in_service() & 0x07) != 0) return false;
-  const auto [routine, regs] = mouse_calls_.front();
-  mouse_calls_.pop_front();
+  if (!mouse_.EventPending() || (pic_.in_service() & 0x07) != 0) return false;
+  FarRoutine routine = nullptr;
+  Registers regs;
+  if (!mouse_.TakeEventCall(routine, regs)) return false;
   interrupt_flag_ = false;
   ++handler_depth_;
   routine(regs);
@@ -229,6 +235,9 @@ void Machine::SoftwareInterrupt(uint8_t number, Registers& regs) {
       video_.Service(regs);
       if ((function >> 8) == 0x00) {
         bios_data_[bda::kVideoMode] = video_.mode();
+        bios_data_[bda::kScreenColumns] = video_.graphics() ? 40 : 80;
+        bios_data_[bda::kCursorPosition] = 0;
+        bios_data_[bda::kCursorPosition + 1] = 0;
         char text[16];
         std::snprintf(text, sizeof text, "mode %X", video_.mode());
         Trace(text);
@@ -239,7 +248,13 @@ void Machine::SoftwareInterrupt(uint8_t number, Registers& regs) {
     }
     case 0x16: BiosKeyboardService(regs); break;
     case 0x2F: Multiplex(regs); break;
-    case 0x33: mouse_.Service(regs); break;
+    case 0x33: {
+      char text[16];
+      std::snprintf(text, sizeof text, "mouse %X", regs.ax);
+      Trace(text);
+      mouse_.Service(regs);
+      break;
+    }
     default: break;
   }
   Spend(kOperationCost);
@@ -254,7 +269,8 @@ void Machine::Multiplex(Registers& regs) const {
 
 void* Machine::Allocate(size_t bytes) {
   if (bytes == 0 || heap_used_ + bytes > config_.heap_bytes) return nullptr;
-  void* block = std::malloc(bytes);
+  // Zeroed, so that what the program finds in a new block is the same in every run.
+  void* block = std::calloc(1, bytes);
   if (block != nullptr) heap_used_ += bytes;
   return block;
 }

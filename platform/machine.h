@@ -4,7 +4,6 @@
 #pragma once
 #include <array>
 #include <cstdint>
-#include <deque>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -77,7 +76,7 @@ class Machine {
 
   // Speaker PCM rendered up to now.
   void TakeAudio(std::vector<int16_t>& out);
-  // The user closes the window: served at the next interrupt point of the main line.
+  // The user closes the window: served the next time the program waits (Halt).
   void RequestClose();
 
   // --- the processor and the buses, as cpu.h, memory.h and dos.h offer them ---
@@ -105,6 +104,7 @@ class Machine {
   bool DeliverInterrupts();
   bool ServeIrq();
   bool ServeMouseCall();
+  void ServeClose();
   void RunDueEvents();
   void WritePortB(uint8_t value);
   void Multiplex(Registers& regs) const;
@@ -126,7 +126,6 @@ class Machine {
   bool interrupt_flag_ = true;
   int handler_depth_ = 0;
   Scheduler::EventId timer0_event_ = 0;
-  std::deque<std::pair<FarRoutine, Registers>> mouse_calls_;
   size_t heap_used_ = 0;
   ExitRoutine exit_proc_ = nullptr;
   ExitRoutine close_handler_ = nullptr;

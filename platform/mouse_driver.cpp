@@ -1,7 +1,6 @@
 #include "platform/mouse_driver.h"
 
 #include <algorithm>
-#include <utility>
 
 namespace platform {
 namespace {
@@ -17,9 +16,7 @@ constexpr MouseDriver::PointerShape kDefaultPointer = {
 
 }  // namespace
 
-MouseDriver::MouseDriver(bool installed,
-                         std::function<void(FarRoutine, const Registers&)> call_program)
-    : installed_(installed), call_program_(std::move(call_program)), shape_(kDefaultPointer) {}
+MouseDriver::MouseDriver(bool installed) : installed_(installed), shape_(kDefaultPointer) {}
 
 void MouseDriver::Service(Registers& regs) {
   if (!installed_) return;  // the vector points at an IRET: nothing answers
@@ -69,6 +66,7 @@ void MouseDriver::Reset(Registers& regs) {
   shape_ = kDefaultPointer;
   event_mask_ = 0;
   routine_ = nullptr;
+  events_.clear();
   regs.ax = 0xFFFF;
   regs.bx = 2;
 }
@@ -104,7 +102,19 @@ void MouseDriver::Event(uint16_t conditions) {
   regs.bx = buttons_;
   regs.cx = x_;
   regs.dx = y_;
-  call_program_(routine_, regs);
+  events_.push_back(regs);
+}
+
+bool MouseDriver::TakeEventCall(FarRoutine& routine, Registers& regs) {
+  while (!events_.empty()) {
+    regs = events_.front();
+    events_.pop_front();
+    if (routine_ != nullptr && (regs.ax & event_mask_) != 0) {
+      routine = routine_;
+      return true;
+    }
+  }
+  return false;
 }
 
 }  // namespace platform

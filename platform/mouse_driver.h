@@ -3,7 +3,7 @@
 #pragma once
 #include <array>
 #include <cstdint>
-#include <functional>
+#include <deque>
 
 #include "platform/cpu.h"
 
@@ -16,14 +16,18 @@ class MouseDriver {
   static constexpr uint16_t kMoved = 0x01, kLeftPressed = 0x02, kLeftReleased = 0x04,
                             kRightPressed = 0x08, kRightReleased = 0x10;
 
-  // `call_program` hands an event call to the machine, which makes it at an interrupt point.
-  MouseDriver(bool installed, std::function<void(FarRoutine, const Registers&)> call_program);
+  explicit MouseDriver(bool installed);
 
   void Service(Registers& regs);  // INT 33h
 
   // The mouse itself, in pixels of the 320 x 200 screen.
   void MoveTo(int pixel_x, int pixel_y);
   void Button(int button, bool pressed);  // 0 left, 1 right
+
+  // The mouse's interrupt: the machine takes the oldest event at an interrupt point. The call
+  // goes to the routine and mask in force then, so a reset or a new routine drops older events.
+  bool EventPending() const { return !events_.empty(); }
+  bool TakeEventCall(FarRoutine& routine, Registers& regs);
 
   bool installed() const { return installed_; }
   bool pointer_visible() const { return installed_ && show_count_ >= 0; }
@@ -42,7 +46,6 @@ class MouseDriver {
   void Event(uint16_t conditions);
 
   bool installed_;
-  std::function<void(FarRoutine, const Registers&)> call_program_;
   uint16_t x_ = 320, y_ = 100, buttons_ = 0;
   uint16_t x_min_ = 0, x_max_ = 639, y_min_ = 0, y_max_ = 199;
   int show_count_ = -1;
@@ -50,6 +53,7 @@ class MouseDriver {
   PointerShape shape_{};
   uint16_t event_mask_ = 0;
   FarRoutine routine_ = nullptr;
+  std::deque<Registers> events_;
 };
 
 }  // namespace platform

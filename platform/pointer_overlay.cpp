@@ -1,5 +1,6 @@
 #include "platform/pointer_overlay.h"
 
+#include <cstddef>
 #include <cstdint>
 
 namespace platform {

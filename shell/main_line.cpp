@@ -69,13 +69,19 @@ void LeaveProgram() {
   PrintMessage(kExitMessage);
 }
 
+// What the exit puts back after the exit sound.
+void RestoreMachine() { RemoveGameTick(); }
+
 // Closing the window ends the program as a normal exit would, only without waiting for the
 // exit sound.
 void OnWindowClosed() {
   if (KeyboardVectorChanged()) RestoreKeyboardVector();
   LeaveProgram();
-  RemoveGameTick();
+  RestoreMachine();
 }
+
+// Once the exit has begun, a close only cuts it short.
+void OnWindowClosedWhileLeaving() { RestoreMachine(); }
 
 }  // namespace
 
@@ -83,7 +89,8 @@ void KrabloMain() {
   StartUp();
   platform::SetCloseHandler(&OnWindowClosed);
   RunOuterLoop();
+  platform::SetCloseHandler(&OnWindowClosedWhileLeaving);
   LeaveProgram();
-  RemoveGameTick();
+  RestoreMachine();
   platform::ExitProgram(0);
 }

@@ -81,6 +81,28 @@ TEST_F(Mouse, ResetStopsTheEventCalls) {
   EXPECT_TRUE(events.empty());
 }
 
+TEST_F(Mouse, EventCallsWaitForStiAndAResetDropsThoseStillWaiting) {
+  Call(0);
+  platform::Registers install;
+  install.ax = 0x0C;
+  install.cx = 0x0A;
+  install.routine = &RecordEvent;
+  platform::Interrupt(0x33, install);
+  platform::Cli();
+  machine.mouse().Button(0, true);
+  RunFor(10);
+  EXPECT_TRUE(events.empty()) << "held back while interrupts are disabled";
+  platform::Sti();
+  EXPECT_EQ(events.size(), 1u);
+
+  platform::Cli();
+  machine.mouse().Button(0, false);
+  machine.mouse().Button(0, true);
+  Call(0);
+  platform::Sti();
+  EXPECT_EQ(events.size(), 1u) << "the driver calls the program no more after a reset";
+}
+
 platform::MachineConfig WithoutMouse() {
   platform::MachineConfig config;
   config.mouse = false;

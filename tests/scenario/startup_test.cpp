@@ -18,6 +18,7 @@ const char kExitMessage[] = "Thank You for playing KRABLO... Dorvu\n";
 void ExpectUntouchedMachine(const krablo_test::HeadlessResult& run) {
   EXPECT_TRUE(TraceLines(run, "vector").empty());
   EXPECT_TRUE(TraceLines(run, "timer0").empty());
+  EXPECT_TRUE(TraceLines(run, "mouse").empty());
 }
 
 TEST(StartUp, RefusesWithoutVgaOrMcga) {
@@ -76,6 +77,28 @@ TEST(StartUp, ClosingTheWindowEndsTheProgramWithTheExitMessage) {
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.output, kExitMessage);
   EXPECT_EQ(TraceLines(run, "vector 8").back(), "vector 8 bios");
+}
+
+TEST(StartUp, AClosedWindowEndsTheProgramOnceWhereverItComes) {
+  // A game from 1 s to 2 s, the program left at 3 s; the window closes in the title phase,
+  // in the game, back in the title phase, or as the player leaves.
+  const std::vector<std::pair<double, std::string>> plan = {
+      {1000, "press Enter"}, {2000, "press Esc"}, {3000, "press Esc"}};
+  for (double close_ms : {200.0, 1500.0, 1999.9, 2500.0, 3000.0}) {
+    std::string script;
+    bool closed = false;
+    for (const auto& [ms, command] : plan) {
+      if (!closed && close_ms <= ms) script += "at " + std::to_string(close_ms) + "ms\nclose\n";
+      closed = closed || close_ms <= ms;
+      script += "at " + std::to_string(ms) + "ms\n" + command + "\n";
+    }
+    if (!closed) script += "at " + std::to_string(close_ms) + "ms\nclose\n";
+    const auto run = RunHeadless(script);
+    EXPECT_EQ(run.status, 0) << close_ms;
+    EXPECT_EQ(run.output, kExitMessage) << close_ms;
+    EXPECT_EQ(TraceLines(run, "vector 8").back(), "vector 8 bios") << close_ms;
+    EXPECT_EQ(run.trace.back(), "exit 0") << close_ms;
+  }
 }
 
 TEST(Headless, BadOptionsAndScriptLinesAreNamed) {

@@ -19,7 +19,7 @@ uint8_t At(const RgbImage& image, int x, int y) { return image.rgb[(static_cast<
 
 class PointerOverlayTest : public ::testing::Test {
  protected:
-  PointerOverlayTest() : mouse(true, [](FarRoutine, const Registers&) {}) {
+  PointerOverlayTest() : mouse(true) {
     Call(0x00);
     Call(0x01);
   }
