@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -14,9 +15,10 @@ namespace {
 
 // A game loop that never halts still reaches the host this often in machine time.
 constexpr Clocks kPaceInterval = ClocksFromMs(5);
-// Asking the X server for events costs a handful of system calls; more often than this
-// brings input no sooner than the pacing hands it over anyway.
-constexpr int64_t kPumpMicros = 4000;
+// Asking the X server for events costs a handful of system calls: it is done when the wait
+// says something came, and this often besides, for what arrives by other ways.
+constexpr int64_t kPumpMicros = 16000;
+constexpr int64_t kNeverPumped = INT64_MIN / 2;
 
 // Set by a signal or the window's close button; the pacing turns it into the machine's close.
 volatile std::sig_atomic_t close_wanted = 0;
@@ -42,6 +44,7 @@ DesktopHost::DesktopHost(const MachineConfig& config) : machine_(config, *this),
 
 bool DesktopHost::Open(const DesktopOptions& options) {
   if (!window_.Open(options.scale, options.fullscreen)) return false;
+  events_.Attach(window_.sdl_window());
   SDL_ShowCursor(SDL_DISABLE);
   SDL_StartTextInput();
   frame_period_ = 1000000 / window_.refresh_rate();
@@ -72,10 +75,7 @@ void DesktopHost::WaitFor(Clocks target) {
     if (wait < 1000) return;
     if (frame_pending_ && next_frame_ > wall) wait = std::min(wait, next_frame_ - wall);
     const int wait_ms = std::max(1, static_cast<int>(wait / 1000));
-    SDL_Event event;
-    const int got = SDL_WaitEventTimeout(&event, wait_ms);
-    last_pump_ = WallMicros();
-    if (got == 1) HandleEvent(event);
+    if (events_.Wait(wait_ms)) last_pump_ = kNeverPumped;
   }
 }
 
@@ -95,7 +95,12 @@ bool DesktopHost::Serve(int64_t wall) {
   machine_.TakeAudio(samples_);
   audio_.Play(samples_);
   samples_.clear();
-  if (!frame_pending_) frame_pending_ = watch_.Changed(machine_) || window_.repaint_pending();
+  // The picture changes only while the machine runs, and it runs only while time passes.
+  if (!frame_pending_ && machine_.now() != watched_at_) {
+    watched_at_ = machine_.now();
+    frame_pending_ = watch_.Changed(machine_);
+  }
+  frame_pending_ = frame_pending_ || window_.repaint_pending();
   if (frame_pending_ && wall >= next_frame_) PresentFrame(wall);
   return input_.TakeHanded();
 }

@@ -12,6 +12,7 @@
 #include "platform/sdl/options.h"
 #include "platform/sdl/pacer.h"
 #include "platform/sdl/sdl_audio.h"
+#include "platform/sdl/sdl_event_wait.h"
 #include "platform/sdl/sdl_input.h"
 #include "platform/sdl/sdl_window.h"
 
@@ -43,6 +44,7 @@ class DesktopHost : public Host {
   void PresentFrame(int64_t wall);
 
   Window window_;
+  EventWait events_;
   AudioOut audio_;
   Machine machine_;
   DesktopInput input_;
@@ -53,6 +55,7 @@ class DesktopHost : public Host {
   int64_t frame_period_ = 0;
   int64_t next_frame_ = 0;   // the earliest time for the next frame
   bool frame_pending_ = false;  // the picture changed since the last frame
+  Clocks watched_at_ = 0;       // the machine time of the last look at the picture
   int64_t last_pump_ = 0;  // when the X server was last asked for events
   bool close_asked_ = false;
 };

@@ -29,6 +29,7 @@ class Window {
   // Where the picture is in window coordinates.
   Rect picture() const;
   int refresh_rate() const;
+  SDL_Window* sdl_window() const { return window_; }
 
  private:
   void Layout(const SDL_Surface& surface, const RgbImage& frame);
