@@ -26,7 +26,6 @@ Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>/dev/
 xvfb_pid=$!
 while [ ! -s "$work/display" ]; do sleep 0.05; done
 export DISPLAY=":$(head -n1 "$work/display")"
-export SDL_AUDIODRIVER=dummy
 
 now_ms() { date +%s%3N; }
 
@@ -42,15 +41,26 @@ cpu_percent() {
   awk -v t="$((after - before))" -v hz="$(getconf CLK_TCK)" 'BEGIN { printf "%.2f", 100 * t / hz / 10 }'
 }
 
-echo "== krablo on Xvfb 1280x1024x24, SDL_AUDIODRIVER=dummy, $(nproc) cores"
-started=$(now_ms)
-(cd "$work" && exec "$krablo" >/dev/null 2>&1) &
-krablo_pid=$!
-window=
-for _ in $(seq 2000); do
-  window=$(xdotool search --onlyvisible --name '^KRABLO$' 2>/dev/null | head -n1) && [ -n "$window" ] && break
-  sleep 0.01
-done
+# Starts krablo with the given SDL audio driver and waits for its window; sets `window`.
+start() {
+  started=$(now_ms)
+  (cd "$work" && SDL_AUDIODRIVER=$1 exec "$krablo" >/dev/null 2>&1) &
+  krablo_pid=$!
+  window=
+  for _ in $(seq 2000); do
+    window=$(xdotool search --onlyvisible --name '^KRABLO$' 2>/dev/null | head -n1) && [ -n "$window" ] && break
+    sleep 0.01
+  done
+}
+
+stop() {
+  "$probe" close "$window"
+  wait "$krablo_pid" || true
+  krablo_pid=
+}
+
+echo "== krablo on Xvfb 1280x1024x24, $(nproc) cores; sound to SDL's dummy device"
+start dummy
 echo "start to window on screen:       $(($(now_ms) - started)) ms (looked for every 10 ms)"
 sleep 2
 echo "processor, title screen waiting: $(cpu_percent) % of one core (10 s)"
@@ -60,9 +70,16 @@ echo "processor, a game running:       $(cpu_percent) % of one core (10 s)"
 # The board's columns on the 4x picture: x 115..205 of the screen; moves there come from keys.
 "$probe" latency "$window" 20 460 0 364 960 Left Right | sed 's/^/key to changed frame: /' | tail -n1
 echo "peak memory:                     $(awk '/VmHWM/ { print $2, $3 }' "/proc/$krablo_pid/status")"
-"$probe" close "$window"
-wait "$krablo_pid" || true
-krablo_pid=
+stop
+
+echo "== the same without a sound device (the speaker is not rendered)"
+start none
+sleep 2
+echo "processor, title screen waiting: $(cpu_percent) % of one core (10 s)"
+xdotool key --window "$window" Return
+sleep 2
+echo "processor, a game running:       $(cpu_percent) % of one core (10 s)"
+stop
 
 echo "== presenting 600 frames at 60 a second into a 1280 x 960 window"
 "$build/krablo-present-bench" "$xvfb_pid" 600

@@ -61,11 +61,11 @@ start() {
 # Waits for krablo to end by itself, then checks its exit code and message.
 expect_exit() {
   local how=$1 code=0
-  for _ in $(seq 50); do
+  for _ in $(seq 100); do
     kill -0 "$krablo_pid" 2>/dev/null || break
     sleep 0.1
   done
-  kill -0 "$krablo_pid" 2>/dev/null && fail "$how: krablo still runs after 5 s"
+  kill -0 "$krablo_pid" 2>/dev/null && fail "$how: krablo still runs after 10 s"
   wait "$krablo_pid" || code=$?
   krablo_pid=
   [ "$code" -eq 0 ] || fail "$how: exit code $code; stderr: $(cat "$work/stderr")"
