@@ -27,6 +27,7 @@ constexpr int kBoardLeft = 115;
 constexpr int kCellWidth = 9;
 constexpr int kCellHeight = 8;
 constexpr int kGarbagePicks = 7;
+constexpr uint8_t kMostGarbageRows = kFloorRow - 1;  // row 0 is where pieces come in
 
 int CellIndex(int column, int row) { return row * kBoardColumns + column; }
 
@@ -42,15 +43,18 @@ void DrawCell(int column, int row, uint8_t outer, uint8_t inner) {
   DrawBlock(kBoardLeft + kCellWidth * column, kCellHeight * row, outer, inner);
 }
 
-// Pieces only ever sit in columns 0..9; the wrap keeps a stray column on the Board.
-int WrapColumn(int column) { return (column + kBoardColumns) % kBoardColumns; }
+// Pieces only ever sit in columns 0..9; the wrap keeps a stray column, however far out, on
+// the Board.
+int WrapColumn(int column) { return (column % kBoardColumns + kBoardColumns) % kBoardColumns; }
+
+bool OnBoardRow(int row) { return row >= 0 && row < kBoardRows; }
 
 }  // namespace
 
 void ResetBoard(BoardCells& board, uint8_t height) {
   std::fill(board.begin(), board.end(), kFilled);
   std::fill(board.begin(), board.begin() + CellIndex(0, kFloorRow), kFree);
-  for (int row = kFloorRow - height; row < kFloorRow; ++row) {
+  for (int row = kFloorRow - std::min(height, kMostGarbageRows); row < kFloorRow; ++row) {
     for (uint8_t j = 1; j <= kGarbagePicks; ++j) {
       const int column = Random(kBoardColumns);
       board[CellIndex(column, row)] = kFilled;
@@ -82,7 +86,7 @@ bool ShapeFits(int8_t column, int8_t row, const PieceShape& shape, const BoardCe
 void LockShape(int8_t column, int8_t row, const PieceShape& shape, BoardCells& board) {
   for (const PieceCell& cell : shape) {
     const int r = row + cell.dy;
-    if (r >= 0) board[CellIndex(WrapColumn(column + cell.dx), r)] = kFilled;
+    if (OnBoardRow(r)) board[CellIndex(WrapColumn(column + cell.dx), r)] = kFilled;
   }
 }
 

@@ -38,7 +38,9 @@ extern const std::array<PieceShape, kPieceKinds> PieceTable;
 extern const std::array<PreviewShift, kPieceKinds> PreviewOffset;
 
 // Frees rows 0..23, fills the floor, and puts up to seven random blocks into each of the
-// bottom `height` rows (0..23), drawing them at once on a play area the caller has cleared.
+// bottom `height` rows, drawing them at once on a play area the caller has cleared. A height
+// comes from the score file, which may hold any byte: more than 23 rows are taken as 23, so
+// that row 0 stays free and nothing is written above the Board.
 void ResetBoard(BoardCells& board, uint8_t height);
 
 // Direction 0 turns a quarter counter-clockwise, direction 1 turns back.
@@ -49,8 +51,8 @@ void RotateShape(PieceShape& shape, uint8_t direction);
 // outside the Board's 250 bytes is read.
 bool ShapeFits(int8_t column, int8_t row, const PieceShape& shape, const BoardCells& board);
 
-// Fills the shape's cells; cells above row 0 have no place on the Board and are dropped.
-// Only called where ShapeFits holds.
+// Fills the shape's cells; cells above row 0 or below the floor have no place on the Board
+// and are dropped. Only called where ShapeFits holds.
 void LockShape(int8_t column, int8_t row, const PieceShape& shape, BoardCells& board);
 
 // Screen only; cells above row 0 are not shown.

@@ -29,6 +29,7 @@ void ScrollDownOver(int row) {
 }  // namespace
 
 bool RowFull(const BoardCells& board, uint8_t row) {
+  if (row >= kBoardRows) return false;
   const auto first = board.begin() + row * kBoardColumns;
   return std::all_of(first, first + kBoardColumns, [](uint8_t cell) { return cell == kFilled; });
 }

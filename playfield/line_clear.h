@@ -4,7 +4,7 @@
 
 #include "playfield/board.h"
 
-// True when all ten cells of the row are filled.
+// True when all ten cells of the row are filled; a row off the Board is never full.
 bool RowFull(const BoardCells& board, uint8_t row);
 
 // Takes out up to four full rows between rows 23 and 1, moving everything above each one

@@ -3,11 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <functional>
 #include <map>
 #include <set>
 #include <utility>
 
 #include "platform/memory.h"
+#include "playfield/line_clear.h"
 #include "tests/support/test_machine.h"
 
 namespace {
@@ -188,6 +191,80 @@ TEST_F(BoardScreen, ThePreviewShowsTheWholePieceInsideItsBox) {
     EXPECT_EQ(inside[kind + 9], 4 * 42) << "centres of kind " << int{kind};
     EXPECT_EQ(inside[0], 40 * 31 - 4 * 72) << "the rest of the box is cleared";
     EXPECT_EQ(CountPixels(30), 64000 - 40 * 31) << "nothing outside the box";
+  }
+}
+
+// Whatever a caller hands over, the Board's neighbours are neither read nor written.
+TEST_F(BoardScreen, NothingOutsideTheBoardIsReadOrWritten) {
+  // The Board between guard bytes, as it could lie in memory.
+  struct Guarded {
+    std::array<uint8_t, 40> before;
+    BoardCells board;
+    std::array<uint8_t, 40> after;
+  };
+  PieceShape upright_bar = PieceTable[kBar];
+  RotateShape(upright_bar, 0);  // dy -1..2
+  const BoardCells empty = EmptyBoard();
+  struct Case {
+    const char* what;
+    // Around the Board: filled, so that a stray read finds a full row, or a byte that no
+    // write gives, so that a stray write shows.
+    uint8_t guard;
+    std::function<bool(BoardCells&)> act;  // true when the Board and the answer are right
+  };
+  const Case cases[] = {
+      {"24 garbage rows are 23", 0xA5,
+       [](BoardCells& b) {
+         ResetBoard(b, 24);
+         return std::all_of(b.begin(), b.begin() + 10, [](uint8_t cell) { return cell == kFree; });
+       }},
+      {"255 garbage rows are 23", 0xA5,
+       [](BoardCells& b) {
+         ResetBoard(b, 255);
+         return std::all_of(b.begin(), b.begin() + 10, [](uint8_t cell) { return cell == kFree; });
+       }},
+      {"row 25 is not full", kFilled,
+       [](BoardCells& b) {
+         b.fill(kFilled);
+         return !RowFull(b, 25);
+       }},
+      {"row 255 is not full", kFilled,
+       [](BoardCells& b) {
+         b.fill(kFilled);
+         return !RowFull(b, 255);
+       }},
+      {"a shape reaching through the floor", 0xA5,
+       [&](BoardCells& b) {
+         b = empty;
+         LockShape(5, 24, upright_bar, b);  // rows 23..26 of column 4
+         BoardCells expected = empty;
+         expected[23 * 10 + 4] = kFilled;
+         return b == expected;
+       }},
+      {"a shape far below the floor", 0xA5,
+       [&](BoardCells& b) {
+         b = empty;
+         LockShape(5, 127, upright_bar, b);
+         return b == empty;
+       }},
+      {"a shape far left of the wall", 0xA5,
+       [&](BoardCells& b) {
+         b = empty;
+         LockShape(-128, 0, PieceTable[kBar], b);  // columns -130..-127, taken mod 10
+         BoardCells expected = empty;
+         std::fill_n(expected.begin(), 4, kFilled);
+         return b == expected;
+       }},
+  };
+  for (const Case& c : cases) {
+    Guarded g;
+    g.before.fill(c.guard);
+    g.after.fill(c.guard);
+    EXPECT_TRUE(c.act(g.board)) << c.what;
+    EXPECT_TRUE(std::all_of(g.before.begin(), g.before.end(), [&](uint8_t v) { return v == c.guard; }))
+        << c.what << ": the bytes before the Board";
+    EXPECT_TRUE(std::all_of(g.after.begin(), g.after.end(), [&](uint8_t v) { return v == c.guard; }))
+        << c.what << ": the bytes after the Board";
   }
 }
 
