@@ -64,6 +64,8 @@ void Speaker::Restart(Clocks t, bool high_at_t) {
   slice_phase_ = static_cast<int>(slice % 4);
   history_ = {};
   history_pos_ = 0;
+  last_value_ = 0;
+  same_run_ = kTaps;
   level_ = 0;
   last_level_ = 0;
   blocked_ = 0;
@@ -102,6 +104,8 @@ void Speaker::EndSlice(bool end_high) {
   history_[history_pos_] = value;
   history_[history_pos_ + kTaps] = value;
   history_pos_ = history_pos_ + 1 == kTaps ? 0 : history_pos_ + 1;
+  same_run_ = value == last_value_ ? std::min(same_run_ + 1, kTaps) : 1;
+  last_value_ = value;
 
   slice_end_ += kPitHz / kSliceRate;
   slice_rem_ += kPitHz % kSliceRate;
@@ -115,13 +119,17 @@ void Speaker::EndSlice(bool end_high) {
   }
 }
 
-void Speaker::PushSample() {
+int32_t Speaker::LowPass() const {
   const int32_t* window = &history_[history_pos_];  // the last kTaps slices, oldest first
   int64_t sum = 0;
   for (int k = 0; k < kTaps / 2; ++k) {
     sum += int64_t{kHalfTaps[k]} * (window[k] + window[kTaps - 1 - k]);
   }
-  level_ = static_cast<int32_t>((sum + (int64_t{1} << (kTapScaleBits - 1))) >> kTapScaleBits);
+  return static_cast<int32_t>((sum + (int64_t{1} << (kTapScaleBits - 1))) >> kTapScaleBits);
+}
+
+void Speaker::PushSample() {
+  level_ = same_run_ == kTaps ? last_value_ : LowPass();
   blocked_ += int64_t{level_ - last_level_} * (1 << kBlockerFractionBits) -
               (blocked_ >> kBlockerShift);
   last_level_ = level_;

@@ -41,6 +41,7 @@ class Speaker {
   void Restart(Clocks t, bool high_at_t);
   void EndSlice(bool end_high);
   void PushSample();
+  int32_t LowPass() const;
 
   bool enabled_ = false;
   bool running_ = false;  // the filters hold the input since the last Restart
@@ -58,6 +59,11 @@ class Speaker {
   // The last kTaps slices, stored twice so that they always lie in one run.
   std::array<int32_t, 2 * kTaps> history_{};
   int history_pos_ = 0;
+  // How many of the latest slices in a row hold the same value: once the whole window does,
+  // the low-pass gives that value back exactly and need not be run (a silent or steady
+  // speaker costs almost nothing).
+  int32_t last_value_ = 0;
+  int same_run_ = 0;
 
   int32_t level_ = 0;
   int32_t last_level_ = 0;

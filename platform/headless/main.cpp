@@ -1,5 +1,6 @@
 // krablo-headless: the program on a machine of virtual time, driven by a script.
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -18,6 +19,8 @@ bool ReadScript(const std::string& path, std::string& text) {
   if (path == "-") {
     buffer << std::cin.rdbuf();
   } else {
+    std::error_code error;
+    if (std::filesystem::is_directory(path, error)) return false;
     std::ifstream file(path);
     if (!file) return false;
     buffer << file.rdbuf();
@@ -49,5 +52,9 @@ int main(int argc, char** argv) {
     return kUsageError;
   }
   static Runner runner(options);
+  if (!runner.error().empty()) {
+    std::fprintf(stderr, "krablo-headless: %s\n", runner.error().c_str());
+    return kUsageError;
+  }
   runner.Run(script);
 }

@@ -1,6 +1,5 @@
 #include "platform/headless/options.h"
 
-#include <cerrno>
 #include <cstdlib>
 #include <string_view>
 
@@ -9,14 +8,16 @@
 namespace platform::headless {
 namespace {
 
+// A whole number in decimal digits, nothing else.
 std::optional<unsigned long> ParseNumber(const std::string& text) {
-  if (text.empty() || text[0] == '-') return std::nullopt;
-  char* end = nullptr;
-  errno = 0;
-  const unsigned long value = std::strtoul(text.c_str(), &end, 0);
-  if (*end != '\0' || errno != 0) return std::nullopt;
-  return value;
+  if (text.empty() || text.size() > 10 ||
+      text.find_first_not_of("0123456789") != std::string::npos) {
+    return std::nullopt;
+  }
+  return std::stoul(text);
 }
+
+constexpr unsigned long kTicksPerDay = 0x1800B0;
 
 }  // namespace
 
@@ -59,7 +60,10 @@ Options ParseOptions(int argc, char** argv, std::string& error) {
       else options.until = *until;
     } else if (option == "--seed") {
       const std::optional<unsigned long> seed = ParseNumber(value);
-      if (!seed || *seed > 0xFFFFFFFFul) error = "bad number for --seed: '" + value + "'";
+      if (!seed || *seed >= kTicksPerDay) {
+        error = "--seed takes a tick count of the day, 0 to " + std::to_string(kTicksPerDay - 1) +
+                ": '" + value + "'";
+      }
       else options.machine.time_of_day_ticks = static_cast<uint32_t>(*seed);
     } else if (value == "none") {
       options.machine.display_code = Video::kNoDisplayCombination;

@@ -4,7 +4,7 @@
 
 #include "platform/display.h"
 #include "platform/headless/png_writer.h"
-#include "platform/headless/wav_writer.h"
+#include "platform/pointer_overlay.h"
 #include "shell/main_line.h"
 
 namespace platform::headless {
@@ -26,10 +26,13 @@ void WriteDump(const std::string& path, const Video& video) {
 }  // namespace
 
 Runner::Runner(const Options& options) : options_(options), machine_(options.machine, *this) {
-  machine_.speaker().SetEnabled(!options_.audio.empty());
+  if (!options_.audio.empty()) {
+    if (!audio_.Open(options_.audio, Speaker::kSampleRate)) error_ = "cannot write " + options_.audio;
+    machine_.speaker().SetEnabled(true);
+  }
   if (!options_.trace.empty()) {
     trace_ = std::fopen(options_.trace.c_str(), "w");
-    if (trace_ == nullptr) std::fprintf(stderr, "krablo-headless: cannot write %s\n", options_.trace.c_str());
+    if (trace_ == nullptr) error_ = "cannot write " + options_.trace;
   }
   if (trace_ != nullptr) {
     machine_.SetTrace([this](std::string_view line) {
@@ -46,7 +49,16 @@ Runner::~Runner() {
 void Runner::Run(const std::vector<ScriptAction>& script) {
   for (const ScriptAction& action : script) Schedule(action);
   machine_.scheduler().At(options_.until, [this](Clocks) { Finish(kPoweredOff); });
+  if (!options_.audio.empty()) SaveAudio(0);
   KrabloMain();
+}
+
+// The sound goes to its file a second of machine time at a time.
+void Runner::SaveAudio(Clocks when) {
+  audio_buffer_.clear();
+  machine_.TakeAudio(audio_buffer_);
+  audio_.Append(audio_buffer_);
+  machine_.scheduler().At(when + kPitHz, [this](Clocks next) { SaveAudio(next); });
 }
 
 void Runner::Schedule(const ScriptAction& action) {
@@ -63,6 +75,7 @@ void Runner::Perform(const ScriptAction& action) {
     case Kind::Shot: {
       RgbImage image;
       RenderDisplay(machine_.video(), image);
+      DrawPointer(machine_.mouse(), image);
       if (!WritePng(action.file, image)) {
         std::fprintf(stderr, "krablo-headless: cannot write %s\n", action.file.c_str());
       }
@@ -81,9 +94,9 @@ void Runner::ProgramEnded(int code) { Finish(code); }
 
 void Runner::Finish(int status) {
   if (!options_.audio.empty()) {
-    std::vector<int16_t> samples;
-    machine_.TakeAudio(samples);
-    if (!WriteWav(options_.audio, samples, Speaker::kSampleRate)) {
+    audio_buffer_.clear();
+    machine_.TakeAudio(audio_buffer_);
+    if (!audio_.Append(audio_buffer_) || !audio_.Close()) {
       std::fprintf(stderr, "krablo-headless: cannot write %s\n", options_.audio.c_str());
     }
   }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/headless/options.h"
+#include "platform/headless/wav_writer.h"
 #include "platform/headless/script.h"
 #include "platform/machine.h"
 
@@ -15,6 +16,9 @@ class Runner : public Host {
  public:
   explicit Runner(const Options& options);
   ~Runner() override;
+
+  // Why the runner cannot start (a trace or sound file it cannot write); empty when it can.
+  const std::string& error() const { return error_; }
 
   // Sets up the machine and the timeline, runs the program, and ends the process with its
   // exit status.
@@ -26,11 +30,15 @@ class Runner : public Host {
  private:
   void Schedule(const ScriptAction& action);
   void Perform(const ScriptAction& action);
+  void SaveAudio(Clocks when);
   [[noreturn]] void Finish(int status);
 
   Options options_;
   Machine machine_;
   std::FILE* trace_ = nullptr;
+  WavStream audio_;
+  std::vector<int16_t> audio_buffer_;
+  std::string error_;
 };
 
 }  // namespace platform::headless

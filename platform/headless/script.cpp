@@ -28,6 +28,7 @@ class Parser {
   std::vector<ScriptAction> actions;
 
  private:
+  bool LineCommand(const std::string& raw, std::string& message);
   void AddKey(ScriptAction::Kind kind, Key key, Clocks when) {
     ScriptAction action;
     action.kind = kind;
@@ -63,6 +64,13 @@ bool Parser::Type(std::string_view text, std::string& message) {
 }
 
 bool Parser::Line(const std::string& raw, std::string& message) {
+  if (!LineCommand(raw, message)) return false;
+  if (time_ <= kLatestTime) return true;
+  message = "the script runs past a million seconds";
+  return false;
+}
+
+bool Parser::LineCommand(const std::string& raw, std::string& message) {
   const std::string line = raw.substr(0, raw.find('#'));
   const std::vector<std::string> w = Words(line);
   if (w.empty()) return true;
@@ -190,6 +198,7 @@ std::optional<Clocks> ParseTime(std::string_view text) {
   else if (suffix == "s") clocks = value * kPitHz;
   else if (suffix == "t") clocks = value * kBiosTickClocks;
   else return std::nullopt;
+  if (!(clocks <= static_cast<double>(kLatestTime))) return std::nullopt;
   return static_cast<Clocks>(clocks + 0.5);
 }
 

@@ -30,7 +30,10 @@ struct ScriptError {
 // Parses the whole script; on a bad line, `error` names it and the result is empty.
 std::vector<ScriptAction> ParseScript(std::string_view text, std::optional<ScriptError>& error);
 
-// "250ms", "1.5s", "18t": a machine time; nullopt when it is not one.
+// The latest machine time a script or --until may name: a million seconds.
+inline constexpr Clocks kLatestTime = 1000000 * kPitHz;
+
+// "250ms", "1.5s", "18t": a machine time up to kLatestTime; nullopt when it is not one.
 std::optional<Clocks> ParseTime(std::string_view text);
 
 }  // namespace platform::headless

@@ -51,13 +51,43 @@ bool Representable(size_t data_bytes, int rate) {
 
 }  // namespace
 
-bool WriteWav(const std::string& path, const std::vector<int16_t>& samples, int rate) {
-  const size_t data_bytes = samples.size() * 2;
-  if (!Representable(data_bytes, rate)) return false;
-  Bytes bytes = Header(data_bytes, rate, 16);
-  bytes.reserve(bytes.size() + data_bytes);
+bool WavStream::Open(const std::string& path, int rate) {
+  Close();
+  if (!Representable(0, rate)) return false;
+  file_ = std::fopen(path.c_str(), "wb");
+  if (file_ == nullptr) return false;
+  rate_ = rate;
+  data_bytes_ = 0;
+  failed_ = false;
+  const Bytes header = Header(0, rate, 16);
+  failed_ = std::fwrite(header.data(), 1, header.size(), file_) != header.size();
+  return !failed_;
+}
+
+bool WavStream::Append(const std::vector<int16_t>& samples) {
+  if (file_ == nullptr || failed_) return false;
+  if (!Representable(data_bytes_ + samples.size() * 2, rate_)) return !(failed_ = true);
+  Bytes bytes;
+  bytes.reserve(samples.size() * 2);
   for (int16_t sample : samples) AppendLittleEndian(bytes, static_cast<uint16_t>(sample), 2);
-  return WriteFile(path, std::move(bytes));
+  failed_ = std::fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size();
+  data_bytes_ += bytes.size();
+  return !failed_;
+}
+
+bool WavStream::Close() {
+  if (file_ == nullptr) return false;
+  const Bytes header = Header(data_bytes_, rate_, 16);
+  bool ok = !failed_ && std::fseek(file_, 0, SEEK_SET) == 0 &&
+            std::fwrite(header.data(), 1, header.size(), file_) == header.size();
+  ok = std::fclose(file_) == 0 && ok;
+  file_ = nullptr;
+  return ok;
+}
+
+bool WriteWav(const std::string& path, const std::vector<int16_t>& samples, int rate) {
+  WavStream stream;
+  return stream.Open(path, rate) && stream.Append(samples) && stream.Close();
 }
 
 bool WriteWav8(const std::string& path, const uint8_t* pcm, size_t length, int rate) {

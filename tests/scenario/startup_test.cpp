@@ -115,6 +115,11 @@ TEST(Headless, BadOptionsAndScriptLinesAreNamed) {
       {"press NoSuchKey\n", {}, "NoSuchKey"},
       {"wait 1s\nat 500ms\n", {}, "line 2"},
       {"move 320 10\n", {}, "line 1"},
+      {"", {"--seed", "0x10"}, "--seed"},
+      {"", {"--until", "99999999999999s"}, "--until"},
+      {"", {"--script", "."}, "script ."},
+      {"", {"--trace", "no/such/folder/trace"}, "no/such/folder/trace"},
+      {"", {"--audio", "no/such/folder/sound.wav"}, "no/such/folder/sound.wav"},
   };
   for (const Case& c : cases) {
     const auto run = RunHeadless(c.script, c.options);
@@ -122,6 +127,20 @@ TEST(Headless, BadOptionsAndScriptLinesAreNamed) {
     EXPECT_NE(run.errors.find(c.named), std::string::npos) << run.errors;
     EXPECT_EQ(run.output, "");
   }
+}
+
+TEST(Headless, TheSoundFileHoldsTheWholeRunAt48kHz) {
+  const auto run = RunHeadless("wait 2s\npress Esc\n", {"--audio", "sound.wav"});
+  ASSERT_EQ(run.status, 0);
+  const std::string wav = krablo_test::ReadWholeFile(run.directory + "/sound.wav");
+  ASSERT_GT(wav.size(), 44u);
+  EXPECT_EQ(wav.substr(0, 4), "RIFF");
+  const auto data_bytes = static_cast<uint32_t>(static_cast<uint8_t>(wav[40]) | static_cast<uint8_t>(wav[41]) << 8 |
+                                                static_cast<uint8_t>(wav[42]) << 16 |
+                                                static_cast<uint32_t>(static_cast<uint8_t>(wav[43])) << 24);
+  EXPECT_EQ(data_bytes, wav.size() - 44);
+  const double seconds = data_bytes / 2.0 / 48000.0;
+  EXPECT_NEAR(seconds, run.trace_ms.back() / 1000.0, 0.001);
 }
 
 }  // namespace

@@ -1,0 +1,135 @@
+#include "platform/headless/script.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/headless/options.h"
+
+namespace {
+
+using platform::ClocksFromMs;
+using platform::Key;
+using platform::KeyFromName;
+using platform::headless::ParseScript;
+using platform::headless::ParseTime;
+using platform::headless::ScriptAction;
+using platform::headless::ScriptError;
+using Kind = ScriptAction::Kind;
+
+std::vector<ScriptAction> Parse(const std::string& text) {
+  std::optional<ScriptError> error;
+  auto actions = ParseScript(text, error);
+  EXPECT_FALSE(error) << error->message;
+  return actions;
+}
+
+// "KeyDown Left @40" for each key action, to compare timelines at a glance.
+std::vector<std::string> KeyTimeline(const std::vector<ScriptAction>& actions) {
+  std::vector<std::string> lines;
+  for (const ScriptAction& a : actions) {
+    if (a.kind != Kind::KeyDown && a.kind != Kind::KeyUp) continue;
+    lines.push_back(std::string(a.kind == Kind::KeyDown ? "down " : "up ") + std::to_string(a.key) +
+                    " @" + std::to_string(static_cast<int>(platform::MsFromClocks(a.when) + 0.5)));
+  }
+  return lines;
+}
+
+std::string Code(const char* name) { return std::to_string(*KeyFromName(name)); }
+
+TEST(Script, TimesTakeTheirUnits) {
+  EXPECT_EQ(ParseTime("250ms"), ClocksFromMs(250));
+  EXPECT_EQ(ParseTime("1.5s"), platform::Clocks{1789772});
+  EXPECT_EQ(ParseTime("18t"), platform::Clocks{18 * 65536});
+  for (const char* bad : {"", "5", "ms", "-3s", "1.2.3s", "4 s", "2h", "2000000s"}) {
+    EXPECT_FALSE(ParseTime(bad)) << bad;
+  }
+}
+
+TEST(Script, PressesAndTypingMoveTheTimeOn) {
+  const auto actions = Parse(
+      "# a comment line\n"
+      "wait 100ms   # and a comment after a command\n"
+      "press Left\n"
+      "press Up 200ms\n"
+      "at 1s\n"
+      "type aB \n");
+  EXPECT_EQ(KeyTimeline(actions),
+            (std::vector<std::string>{"down " + Code("Left") + " @100", "up " + Code("Left") + " @140",
+                                      "down " + Code("Up") + " @140", "up " + Code("Up") + " @340",
+                                      "down " + Code("A") + " @1000", "up " + Code("A") + " @1040",
+                                      "down " + Code("LeftShift") + " @1040", "down " + Code("B") + " @1040",
+                                      "up " + Code("B") + " @1080", "up " + Code("LeftShift") + " @1080"}));
+}
+
+TEST(Script, TypingKeepsInnerSpaces) {
+  const auto actions = Parse("type a b\n");
+  EXPECT_EQ(KeyTimeline(actions).size(), 6u);
+  EXPECT_EQ(actions[2].key, *KeyFromName("Space"));
+}
+
+TEST(Script, MouseScreensAndClose) {
+  const auto actions = Parse("move 319 199\nclick right\nclick\nshot a.png\ndump b.bin\nclose\n");
+  ASSERT_EQ(actions.size(), 8u);
+  EXPECT_EQ(actions[0].kind, Kind::MouseMove);
+  EXPECT_EQ(actions[0].x, 319);
+  EXPECT_EQ(actions[0].y, 199);
+  EXPECT_EQ(actions[1].button, 1);
+  EXPECT_TRUE(actions[1].pressed);
+  EXPECT_FALSE(actions[2].pressed);
+  EXPECT_EQ(actions[2].when, ClocksFromMs(40));
+  EXPECT_EQ(actions[3].button, 0);
+  EXPECT_EQ(actions[5].kind, Kind::Shot);
+  EXPECT_EQ(actions[5].file, "a.png");
+  EXPECT_EQ(actions[5].when, ClocksFromMs(80));
+  EXPECT_EQ(actions[6].kind, Kind::Dump);
+  EXPECT_EQ(actions[7].kind, Kind::Close);
+}
+
+TEST(Script, BadLinesAreNamedByNumber) {
+  struct Case {
+    const char* script;
+    int line;
+  };
+  for (const Case c : {Case{"wait 1s\nwait 1.5\n", 2}, Case{"press\n", 1}, Case{"\n\ndown Left Right\n", 3},
+                       Case{"click middle\n", 1}, Case{"move -1 5\n", 1}, Case{"type \n", 1},
+                       Case{"wait 900000s\nwait 900000s\n", 2}, Case{"shot\n", 1}}) {
+    std::optional<ScriptError> error;
+    EXPECT_TRUE(ParseScript(c.script, error).empty());
+    ASSERT_TRUE(error) << c.script;
+    EXPECT_EQ(error->line, c.line) << c.script;
+  }
+}
+
+TEST(Options, TheMachineIsConfiguredAsAsked) {
+  const char* argv[] = {"krablo-headless", "--seed", "1234", "--display-code", "10", "--no-mouse",
+                        "--windows", "--until", "2s", "--", "one", "two"};
+  std::string error;
+  const auto options =
+      platform::headless::ParseOptions(static_cast<int>(std::size(argv)), const_cast<char**>(argv), error);
+  EXPECT_EQ(error, "");
+  EXPECT_EQ(options.machine.time_of_day_ticks, 1234u);
+  EXPECT_EQ(options.machine.display_code, 10);
+  EXPECT_FALSE(options.machine.mouse);
+  EXPECT_TRUE(options.machine.windows);
+  EXPECT_EQ(options.until, 2 * platform::kPitHz);
+  EXPECT_EQ(options.machine.command_line, (std::vector<std::string>{"one", "two"}));
+}
+
+TEST(Options, NumbersAreDecimalAndInRange) {
+  for (const char* bad : {"010x", "+5", " 5", "0x10", "1573040", "-1"}) {
+    const char* argv[] = {"krablo-headless", "--seed", bad};
+    std::string error;
+    platform::headless::ParseOptions(3, const_cast<char**>(argv), error);
+    EXPECT_NE(error, "") << bad;
+  }
+  const char* argv[] = {"krablo-headless", "--seed", "010", "--display-code", "none"};
+  std::string error;
+  const auto options = platform::headless::ParseOptions(5, const_cast<char**>(argv), error);
+  EXPECT_EQ(error, "");
+  EXPECT_EQ(options.machine.time_of_day_ticks, 10u);
+  EXPECT_EQ(options.machine.display_code, platform::Video::kNoDisplayCombination);
+}
+
+}  // namespace
