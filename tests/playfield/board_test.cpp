@@ -5,9 +5,10 @@
 #include <algorithm>
 #include <array>
 #include <functional>
-#include <map>
 #include <set>
+#include <string>
 #include <utility>
+#include <vector>
 
 #include "platform/memory.h"
 #include "playfield/line_clear.h"
@@ -33,6 +34,30 @@ BoardCells EmptyBoard() {
 }
 
 uint8_t Pixel(int x, int y) { return platform::FrameBuffer()[y * 320 + x]; }
+
+// A whole screen of pixels, as the frame buffer holds them.
+using Picture = std::vector<uint8_t>;
+
+// A drawn cell: a 9 x 8 box in the outer colour with a 7 x 6 centre in the inner one.
+void PaintBlock(Picture& picture, int x, int y, uint8_t outer, uint8_t inner) {
+  for (int j = 0; j < 8; ++j)
+    for (int i = 0; i < 9; ++i) {
+      const bool centre = i >= 1 && i <= 7 && j >= 1 && j <= 6;
+      picture[(y + j) * 320 + x + i] = centre ? inner : outer;
+    }
+}
+
+// The first pixel of the screen that is not as expected, or "" when none.
+std::string FirstDifference(const Picture& expected) {
+  for (int p = 0; p < 64000; ++p) {
+    const uint8_t found = platform::FrameBuffer()[p];
+    if (found != expected[p]) {
+      return "(" + std::to_string(p % 320) + "," + std::to_string(p / 320) + ") is " +
+             std::to_string(found) + ", not " + std::to_string(expected[p]);
+    }
+  }
+  return "";
+}
 
 // --- turning ---
 
@@ -146,6 +171,7 @@ TEST_F(BoardScreen, ResetBoardWithoutGarbageFreesThePlayAreaAndFillsTheFloor) {
 }
 
 TEST_F(BoardScreen, GarbageRowsAreNeverFullAndAreDrawnAtOnce) {
+  std::set<int> columns_hit;
   for (int game = 0; game < 20; ++game) {
     std::fill_n(platform::FrameBuffer(), 64000, 0);
     ResetBoard(Board, 23);
@@ -159,6 +185,7 @@ TEST_F(BoardScreen, GarbageRowsAreNeverFullAndAreDrawnAtOnce) {
         const auto [edge, centre] = CellColours(c, r);
         if (Board[r * 10 + c] == kFilled) {
           ++filled;
+          columns_hit.insert(c);
           EXPECT_TRUE(edge >= 1 && edge <= 7 && centre == edge + 8) << c << "," << r;
         } else {
           EXPECT_EQ(edge + centre, 0) << c << "," << r;
@@ -168,29 +195,43 @@ TEST_F(BoardScreen, GarbageRowsAreNeverFullAndAreDrawnAtOnce) {
       EXPECT_LE(filled, 7) << "row " << r;
     }
   }
+  EXPECT_EQ(columns_hit.size(), 10u) << "garbage falls in every column";
 }
 
 TEST_F(BoardScreen, APieceHangingAboveTheBoardShowsOnlyItsCellsOnTheBoard) {
   PieceShape upright_bar = PieceTable[kBar];
   RotateShape(upright_bar, 0);
   DrawShape(5, 0, upright_bar, 5, 13);
-  for (int r = 0; r < 3; ++r) EXPECT_EQ(CellColours(4, r), std::make_pair(5, 13)) << r;
-  EXPECT_EQ(CountPixels(5) + CountPixels(13), 3 * 72);
+  Picture expected(64000, 0);
+  for (int r = 0; r < 3; ++r) PaintBlock(expected, 115 + 9 * 4, 8 * r, 5, 13);
+  EXPECT_EQ(FirstDifference(expected), "");
   EraseShape(5, 0, upright_bar);
   EXPECT_EQ(CountPixels(0), 64000);
 }
 
-TEST_F(BoardScreen, ThePreviewShowsTheWholePieceInsideItsBox) {
-  for (PieceKind kind = 0; kind < kPieceKinds; ++kind) {
+TEST_F(BoardScreen, ThePreviewDrawsEachKindAtItsOwnPlaceInTheBox) {
+  struct Case {
+    PieceKind kind;
+    std::array<std::pair<int, int>, 4> corners;  // the top left pixel of each cell
+  };
+  const Case cases[] = {
+      {0, {{{24, 55}, {24, 47}, {24, 39}, {15, 39}}}},
+      {1, {{{16, 49}, {25, 49}, {25, 41}, {16, 41}}}},
+      {2, {{{11, 43}, {20, 51}, {20, 43}, {29, 43}}}},
+      {3, {{{11, 43}, {20, 51}, {20, 43}, {29, 51}}}},
+      {4, {{{7, 47}, {16, 47}, {25, 47}, {34, 47}}}},
+      {5, {{{12, 50}, {12, 42}, {21, 50}, {30, 50}}}},
+      {6, {{{12, 51}, {21, 51}, {21, 43}, {30, 43}}}},
+  };
+  for (const Case& c : cases) {
     std::fill_n(platform::FrameBuffer(), 64000, 30);
-    DrawPreview(kind);
-    std::map<int, int> inside;
-    for (int y = 35; y <= 65; ++y)
-      for (int x = 5; x <= 44; ++x) ++inside[Pixel(x, y)];
-    EXPECT_EQ(inside[kind + 1], 4 * (72 - 42)) << "edges of kind " << int{kind};
-    EXPECT_EQ(inside[kind + 9], 4 * 42) << "centres of kind " << int{kind};
-    EXPECT_EQ(inside[0], 40 * 31 - 4 * 72) << "the rest of the box is cleared";
-    EXPECT_EQ(CountPixels(30), 64000 - 40 * 31) << "nothing outside the box";
+    DrawPreview(c.kind);
+    Picture expected(64000, 30);
+    for (int y = 35; y <= 65; ++y) std::fill_n(expected.begin() + y * 320 + 5, 40, 0);
+    for (const auto& [x, y] : c.corners) {
+      PaintBlock(expected, x, y, static_cast<uint8_t>(c.kind + 1), static_cast<uint8_t>(c.kind + 9));
+    }
+    EXPECT_EQ(FirstDifference(expected), "") << "kind " << int{c.kind};
   }
 }
 
