@@ -42,8 +42,12 @@ uint8_t Keyboard::ReadData(Clocks now) {
 }
 
 // On the AT the controller frees its buffer when port 60h is read; the acknowledge pulse an
-// XT handler gives on port 61h bit 7 is harmless there and changes nothing.
-void Keyboard::PortB(uint8_t /*value*/, Clocks /*now*/) {}
+// XT handler gives on port 61h bit 7 is harmless there and changes nothing but the count.
+void Keyboard::PortB(uint8_t value, Clocks /*now*/) {
+  const bool high = (value & 0x80) != 0;
+  if (acknowledge_high_ && !high) ++acknowledges_;
+  acknowledge_high_ = high;
+}
 
 // A code goes out whole or not at all: a full keyboard buffer loses it rather than half of it.
 void Keyboard::Send(Key key, bool make, Clocks now) {

@@ -35,6 +35,8 @@ class Keyboard {
   uint8_t ReadData(Clocks now);  // port 60h: the byte in the output buffer, which it empties
   // Port 61h writes, for the XT-style acknowledge pulse on bit 7.
   void PortB(uint8_t value, Clocks now);
+  // The pulses seen so far: a write with bit 7 set, then one with it clear.
+  uint64_t acknowledges() const { return acknowledges_; }
 
  private:
   void Send(Key key, bool make, Clocks now);
@@ -53,6 +55,8 @@ class Keyboard {
   Scheduler::EventId transfer_event_ = 0;
   std::optional<Key> repeating_;
   Scheduler::EventId repeat_event_ = 0;
+  bool acknowledge_high_ = false;
+  uint64_t acknowledges_ = 0;
 };
 
 // The BIOS side: its INT 9 handler fills the keyboard buffer at 0040:001Eh from the scan

@@ -88,7 +88,7 @@ TEST_F(PlayKeyboard, KeysSetAndClearThePlayFlags) {
       {"Esc", {0, 0, 0, 0, 1, 0, 0, 0}, 0},
       {"Tab", {0, 0, 0, 0, 0, 0, 1, 0}, 0},
       {"Backspace", {0, 0, 0, 0, 0, 1, 0, 1}, 0},
-      {"Backspace Space", {0, 0, 0, 0, 0, 0, 0, 1}, 1},
+      {"Backspace +Space", {0, 0, 0, 0, 0, 0, 0, 1}, 1},
       {"Backspace +Down", {0, 0, 0, 0, 0, 0, 0, 1}, 1},
       {"Backspace Down +Down", {0, 0, 0, 1, 0, 0, 0, 1}, 2},
       {"LeftCtrl LeftAlt LeftShift RightCtrl A Q P Z CapsLock F1 Keypad5", {0, 0, 0, 0, 0, 0, 0, 0}, 0},
@@ -102,6 +102,12 @@ TEST_F(PlayKeyboard, KeysSetAndClearThePlayFlags) {
     machine.keyboard().ReleaseAll(machine.now());
     RunFor(ClocksFromMs(50));
   }
+}
+
+TEST_F(PlayKeyboard, EveryCodeIsAcknowledgedOnPortB) {
+  const uint64_t before = machine.keyboard().acknowledges();
+  Keys("A Space Left");  // the grey Left sends E0h before each of its codes
+  EXPECT_EQ(machine.keyboard().acknowledges() - before, 8u);
 }
 
 TEST_F(PlayKeyboard, OnlyTheFreezeSwitchedOnIsCharged) {
