@@ -1,6 +1,7 @@
 // Games played whole on the headless machine, read back from the screen and the trace.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -38,6 +39,11 @@ class Dump {
     std::string pixels;
     for (int y = 0; y < 192; ++y) pixels += bytes_.substr(y * 320 + 115, 90);
     return pixels;
+  }
+  // How many pixels of the play area have the colour.
+  int PlayAreaPixels(uint8_t colour) const {
+    const std::string pixels = PlayArea();
+    return static_cast<int>(std::count(pixels.begin(), pixels.end(), static_cast<char>(colour)));
   }
   // The highest board row with a block in it; 24 when there is none.
   int TopRow() const {
@@ -139,8 +145,9 @@ TEST(Play, TheStackGrowsUntilAPieceCannotEnterAndTheGameEnds) {
   EXPECT_LT(ends[0], 601000) << "the game ended by itself";
   const Dump end = DumpOf(run, "end");
   EXPECT_LE(end.TopRow(), 2) << "the stack reached the rows a piece enters in";
+  EXPECT_EQ(end.PlayAreaPixels(16), 0) << "no row was cleared: a cleared row brings colour 16 in at the top";
   const int cells = end.FilledCells(0, 23);
-  EXPECT_EQ(cells % 4, 0) << "whole pieces, no row cleared";
+  EXPECT_EQ(cells % 4, 0) << "every piece shows its four cells";
   EXPECT_GE(cells / 4, 8) << "pieces";
 }
 
