@@ -259,11 +259,16 @@ void BiosKeyboardService(Registers& regs) {
   switch (function) {
     case 0x00:
     case 0x10: {
+      // The BIOS waits with interrupts on, whatever its caller had; IRET gives the caller's
+      // flag back.
+      const bool enabled = InterruptsEnabled();
+      if (!enabled) Sti();
       while (BufferEmpty()) Halt();
       const uint16_t head = ReadBiosWord(bda::kKeyBufferHead);
       const uint16_t word = ReadBiosWord(head);
       WriteBiosWord(bda::kKeyBufferHead, NextSlot(head));
       regs.ax = function == 0x00 ? WithoutGreyCodes(word) : word;
+      if (!enabled) Cli();
       break;
     }
     case 0x01:

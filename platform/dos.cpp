@@ -57,8 +57,15 @@ FileHandle DosFiles::Open(std::string_view name, bool create) {
     if (open_[i].descriptor >= 0) continue;
     const std::string path(name);
     const int flags = create ? O_RDWR | O_CREAT | O_TRUNC : O_RDWR;
-    const int descriptor = ::open(path.c_str(), flags | O_CLOEXEC, 0644);
+    const int descriptor = ::open(path.c_str(), flags | O_CLOEXEC | O_NONBLOCK, 0644);
     if (descriptor < 0) return kNoFile;
+    // Only a plain file: a pipe or a device by that name would make the machine wait on the
+    // outside world.
+    struct stat info {};
+    if (::fstat(descriptor, &info) != 0 || !S_ISREG(info.st_mode)) {
+      ::close(descriptor);
+      return kNoFile;
+    }
     open_[i] = {descriptor, path};
     machine_.Trace(std::string("file ") + (create ? "create " : "open ") + path);
     return static_cast<FileHandle>(i) + kFirstHandle;

@@ -66,6 +66,7 @@ bool WavStream::Open(const std::string& path, int rate) {
 
 bool WavStream::Append(const std::vector<int16_t>& samples) {
   if (file_ == nullptr || failed_) return false;
+  if (samples.empty()) return true;
   if (!Representable(data_bytes_ + samples.size() * 2, rate_)) return !(failed_ = true);
   Bytes bytes;
   bytes.reserve(samples.size() * 2);

@@ -1,0 +1,108 @@
+// The DOS services: files in the current directory, the command line, the clock, the heap.
+#include "platform/dos.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "platform/memory.h"
+#include "tests/support/test_machine.h"
+
+namespace {
+
+platform::MachineConfig WithWords(std::vector<std::string> words) {
+  platform::MachineConfig config;
+  config.command_line = std::move(words);
+  config.time_of_day_ticks = 983211;  // 15:00:03.30 by the BIOS clock
+  return config;
+}
+
+class Dos : public krablo_test::MachineTest {
+ protected:
+  Dos() : MachineTest(WithWords({"ALPHA", "  beta\tgamma ", std::string(130, 'x')})) {}
+  void SetUp() override {
+    char pattern[] = "/tmp/krablo-dos-XXXXXX";
+    directory_ = mkdtemp(pattern);
+    previous_ = std::filesystem::current_path();
+    std::filesystem::current_path(directory_);
+  }
+  void TearDown() override {
+    std::filesystem::current_path(previous_);
+    std::filesystem::remove_all(directory_);
+  }
+  std::filesystem::path directory_, previous_;
+};
+
+TEST_F(Dos, FilesAreCreatedWrittenSizedReadAndReopened) {
+  EXPECT_EQ(platform::OpenFile("KRABLO.HST"), platform::kNoFile) << "open needs an existing file";
+  const platform::FileHandle created = platform::CreateFile("KRABLO.HST");
+  ASSERT_NE(created, platform::kNoFile);
+  EXPECT_EQ(platform::WriteFile(created, "abcdef", 6), 6u);
+  platform::CloseFile(created);
+
+  const platform::FileHandle opened = platform::OpenFile("KRABLO.HST");
+  ASSERT_NE(opened, platform::kNoFile);
+  EXPECT_EQ(platform::FileSize(opened), 6);
+  platform::SeekFile(opened, 2);
+  EXPECT_EQ(platform::WriteFile(opened, "ZZ", 2), 2u) << "open is for update";
+  platform::SeekFile(opened, 0);
+  char back[8] = {};
+  EXPECT_EQ(platform::ReadFile(opened, back, 8), 6u);
+  EXPECT_STREQ(back, "abZZef");
+  platform::CloseFile(opened);
+
+  const platform::FileHandle again = platform::CreateFile("KRABLO.HST");
+  EXPECT_EQ(platform::FileSize(again), 0) << "create cuts an existing file";
+  platform::CloseFile(again);
+}
+
+TEST_F(Dos, OnlyPlainFileNamesOfTheCurrentDirectoryAreOpened) {
+  std::filesystem::create_directory("sub");
+  ASSERT_EQ(mkfifo("PIPE.HST", 0600), 0);
+  for (const char* name : {"sub/KRABLO.HST", "../KRABLO.HST", "/tmp/x", "..", "sub", "PIPE.HST", "",
+                           "AVERYLONGFILENAME.HST"}) {
+    EXPECT_EQ(platform::CreateFile(name), platform::kNoFile) << name;
+    EXPECT_EQ(platform::OpenFile(name), platform::kNoFile) << name;
+  }
+  EXPECT_FALSE(std::filesystem::exists("sub/KRABLO.HST"));
+}
+
+TEST_F(Dos, TheCommandTailIsSplitAtBlanksAndCut) {
+  ASSERT_EQ(platform::ParamCount(), 4);
+  EXPECT_EQ(platform::ParamStr(1), "ALPHA");
+  EXPECT_EQ(platform::ParamStr(2), "beta");
+  EXPECT_EQ(platform::ParamStr(3), "gamma");
+  // The tail holds 126 characters: " ALPHA   beta\tgamma  " takes 21 of them.
+  EXPECT_EQ(platform::ParamStr(4), std::string(126 - 21, 'x'));
+  EXPECT_EQ(platform::ParamStr(5), "");
+}
+
+TEST_F(Dos, TheTimeOfDayFollowsTheBiosTicks) {
+  const platform::TimeOfDay time = platform::GetTime();
+  EXPECT_EQ(time.hour, 15);
+  EXPECT_EQ(time.minute, 0);
+  EXPECT_EQ(time.second, 3);
+  EXPECT_EQ(time.hundredths, 30);
+}
+
+TEST_F(Dos, TheHeapRefusesWhatDoesNotFitAndStartsZeroed) {
+  const size_t heap = machine.config().heap_bytes;
+  auto* block = static_cast<uint8_t*>(platform::GetMem(heap - 100));
+  ASSERT_NE(block, nullptr);
+  EXPECT_EQ(block[0], 0);
+  EXPECT_EQ(block[heap - 101], 0);
+  EXPECT_EQ(platform::GetMem(101), nullptr);
+  void* small = platform::GetMem(100);
+  EXPECT_NE(small, nullptr);
+  platform::FreeMem(block, heap - 100);
+  platform::FreeMem(small, 100);
+  void* all = platform::GetMem(heap);
+  EXPECT_NE(all, nullptr);
+  platform::FreeMem(all, heap);
+}
+
+}  // namespace
