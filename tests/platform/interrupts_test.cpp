@@ -2,7 +2,11 @@
 // handler that forgets its end-of-interrupt.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "platform/cpu.h"
+#include "platform/keys.h"
 #include "platform/memory.h"
 #include "tests/support/test_machine.h"
 
@@ -65,6 +69,57 @@ TEST_F(Interrupts, MaskedIrqWaitsForItsMaskBit) {
   EXPECT_EQ(ticks_seen, 0);
   platform::OutPort(0x21, 0x00);
   EXPECT_EQ(ticks_seen, 1);
+}
+
+// IRQ 0 in service holds the keyboard's IRQ 1 back until its end-of-interrupt; IRQ 1 in
+// service does not hold back IRQ 0 once its handler turns interrupts on again.
+std::vector<std::string> order;
+void SlowTimer() {
+  order.push_back("timer");
+  platform::Sti();
+  for (int i = 0; i < 1000; ++i) platform::InPort(0x61);  // the keyboard byte arrives meanwhile
+  order.push_back("timer done");
+  platform::OutPort(0x20, 0x20);
+}
+void SlowKeyboard() {
+  platform::InPort(0x60);
+  order.push_back("keyboard");
+  platform::Sti();
+  const platform::Clocks until = platform::Machine::Current().now() + 2 * platform::kBiosTickClocks;
+  while (platform::Machine::Current().now() < until) platform::InPort(0x61);
+  order.push_back("keyboard done");
+  platform::OutPort(0x20, 0x20);
+}
+void QuietTimer() {
+  order.push_back("timer");
+  platform::OutPort(0x20, 0x20);
+}
+
+TEST_F(Interrupts, AHigherIrqInServiceHoldsALowerOneBack) {
+  order.clear();
+  platform::SetVector(8, &SlowTimer);
+  platform::SetVector(9, &SlowKeyboard);
+  // The key comes while the timer's handler runs.
+  machine.scheduler().At(platform::kBiosTickClocks + 10, [this](platform::Clocks when) {
+    machine.keyboard().Press(*platform::KeyFromName("A"), when);
+  });
+  RunUntil(platform::kBiosTickClocks + 5000);
+  ASSERT_GE(order.size(), 3u);
+  EXPECT_EQ(order[0], "timer");
+  EXPECT_EQ(order[1], "timer done");
+  EXPECT_EQ(order[2], "keyboard");
+}
+
+TEST_F(Interrupts, ALowerIrqInServiceLetsAHigherOneThrough) {
+  order.clear();
+  platform::SetVector(8, &QuietTimer);
+  platform::SetVector(9, &SlowKeyboard);
+  machine.keyboard().Press(*platform::KeyFromName("A"), machine.now());
+  RunFor(100);
+  ASSERT_GE(order.size(), 4u);
+  EXPECT_EQ(order[0], "keyboard");
+  EXPECT_EQ(order[1], "timer") << "the timer interrupts the keyboard handler";
+  EXPECT_EQ(order[3], "keyboard done");
 }
 
 }  // namespace
