@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -18,6 +19,11 @@ std::string Quote(const std::string& word) {
 
 }  // namespace
 
+ScratchDirectory::~ScratchDirectory() {
+  std::error_code ignored;
+  std::filesystem::remove_all(path, ignored);
+}
+
 std::string ReadWholeFile(const std::string& path) {
   std::ifstream file(path, std::ios::binary);
   std::ostringstream text;
@@ -30,6 +36,7 @@ HeadlessResult RunHeadless(const std::string& script, const std::vector<std::str
   HeadlessResult result;
   char pattern[] = "/tmp/krablo-scenario-XXXXXX";
   result.directory = mkdtemp(pattern);
+  result.scratch = std::make_shared<ScratchDirectory>(result.directory);
   const std::string dir = result.directory;
   std::ofstream(dir + "/script") << script;
 

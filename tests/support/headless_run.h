@@ -1,9 +1,19 @@
 // Runs the real krablo-headless binary on a script, in a scratch directory of its own.
 #pragma once
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace krablo_test {
+
+// A directory of its own for one run, removed with the last result that refers to it.
+struct ScratchDirectory {
+  explicit ScratchDirectory(std::string where) : path(std::move(where)) {}
+  ~ScratchDirectory();
+  ScratchDirectory(const ScratchDirectory&) = delete;
+  ScratchDirectory& operator=(const ScratchDirectory&) = delete;
+  std::string path;
+};
 
 struct HeadlessResult {
   int status = -1;
@@ -12,6 +22,7 @@ struct HeadlessResult {
   std::vector<std::string> trace;  // trace lines without their time stamps
   std::vector<double> trace_ms;    // the time stamps
   std::string directory;          // where it ran: the score file and any shots are there
+  std::shared_ptr<ScratchDirectory> scratch;
 };
 
 // `options` are extra words for the runner (before "--"); `words` its command line after "--".
