@@ -27,7 +27,17 @@ def run_once(binary):
     if status != 124:
         sys.exit(f"unexpected exit status {status}")
     cpu = (after.ru_utime - before.ru_utime) + (after.ru_stime - before.ru_stime)
-    return wall, cpu, after.ru_maxrss
+    return wall, cpu
+
+
+def peak_memory_kib(binary):
+    """The runner's own peak resident memory, from GNU time: the rusage of a child started
+    from here would count this Python process too, whose pages the child holds until exec."""
+    if not os.path.exists("/usr/bin/time"):
+        return None
+    result = subprocess.run(["/usr/bin/time", "-f", "%M", binary, "--until", f"{MACHINE_SECONDS}s"],
+                            stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
+    return int(result.stderr.strip().splitlines()[-1])
 
 
 def main():
@@ -35,15 +45,17 @@ def main():
     runs = int(sys.argv[2]) if len(sys.argv) > 2 else 5
     binary = os.path.join(build, "krablo-headless")
     speeds = []
-    peak_kib = 0
     for i in range(runs):
-        wall, cpu, peak = run_once(binary)
+        wall, cpu = run_once(binary)
         speeds.append(MACHINE_SECONDS / wall)
-        peak_kib = max(peak_kib, peak)
         print(f"run {i + 1}: {MACHINE_SECONDS} s of machine time in {wall * 1000:.1f} ms wall "
               f"({cpu * 1000:.1f} ms CPU): {MACHINE_SECONDS / wall:,.0f} x real time")
-    print(f"median: {statistics.median(speeds):,.0f} x real time; "
-          f"peak memory of the runner: {peak_kib / 1024:.1f} MiB")
+    print(f"median: {statistics.median(speeds):,.0f} x real time")
+    peak = peak_memory_kib(binary)
+    if peak is None:
+        print("peak memory: not measured (needs GNU time, Debian package time)")
+    else:
+        print(f"peak memory of the runner: {peak / 1024:.1f} MiB")
 
 
 if __name__ == "__main__":
