@@ -1,0 +1,255 @@
+#include "play/play_loop.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <optional>
+#include <ostream>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "assets/resources.h"
+#include "graphics/font.h"
+#include "play/game_services.h"
+#include "play/keyboard_handler.h"
+#include "platform/keys.h"
+#include "platform/memory.h"
+#include "shell/random.h"
+#include "sound/timer_tick.h"
+#include "tests/support/test_machine.h"
+
+// Shapes in failure messages as their cells.
+static void PrintTo(const PieceCell& cell, std::ostream* out) {
+  *out << "(" << int{cell.dx} << "," << int{cell.dy} << ")";
+}
+
+namespace {
+
+using platform::Clocks;
+using platform::ClocksFromMs;
+using platform::kBiosTickClocks;
+using CellSet = std::set<std::pair<int, int>>;
+
+constexpr PieceKind kBar = 4;
+
+// Times of day, in BIOS ticks, that seed the generator for the games below.
+constexpr uint32_t kBarFirst = 1006;         // the first piece is the bar
+constexpr uint32_t kBlockedByGarbage = 1001;  // with 23 garbage rows, the first piece cannot enter
+constexpr uint32_t kKindsChange = 1003;       // each of the first four pieces differs from the last
+
+// The filled cells of the play area, rows 0..23.
+CellSet FilledCells(const BoardCells& board) {
+  CellSet cells;
+  for (int r = 0; r < 24; ++r)
+    for (int c = 0; c < 10; ++c)
+      if (board[r * 10 + c] == kFilled) cells.insert({c, r});
+  return cells;
+}
+
+PieceShape Turned(PieceShape shape, int turns) {
+  for (int i = 0; i < turns; ++i) RotateShape(shape, 0);
+  return shape;
+}
+
+// The board cells that show a block: their centre has one of the blocks' colours.
+CellSet ShownCells() {
+  CellSet cells;
+  for (int r = 0; r < 24; ++r)
+    for (int c = 0; c < 10; ++c) {
+      const uint8_t centre = platform::FrameBuffer()[(8 * r + 3) * 320 + 115 + 9 * c + 4];
+      if (centre >= 1 && centre <= 15) cells.insert({c, r});
+    }
+  return cells;
+}
+
+// The cells of the piece in play that lie on the Board.
+CellSet PieceCells() {
+  CellSet cells;
+  for (const PieceCell& cell : CurrentShape)
+    if (PieceRow + cell.dy >= 0) cells.insert({PieceColumn + cell.dx, PieceRow + cell.dy});
+  return cells;
+}
+
+// The kind shown in the preview box, by the edge colour of its cells.
+std::optional<PieceKind> PreviewedKind() {
+  for (int y = 35; y <= 65; ++y)
+    for (int x = 5; x <= 44; ++x) {
+      const uint8_t colour = platform::FrameBuffer()[y * 320 + x];
+      if (colour >= 1 && colour <= 7) return static_cast<PieceKind>(colour - 1);
+    }
+  return std::nullopt;
+}
+
+// Games on a machine as start-up leaves it, with key presses and looks at the screen at
+// chosen machine times after each game begins.
+class PlayLoop : public krablo_test::MachineTest {
+ protected:
+  void SetUp() override {
+    LoadFont(PackedGameFont, GameFont);
+    FillResourceTables();
+    SaveKeyboardVector();
+  }
+  void TearDown() override {
+    FreeFont(GameFont);
+    StartLevel = StartHeight = 0;
+  }
+
+  // The next game starts now, with the generator seeded as start-up seeds it from the time
+  // of day, and the play flags as a game finds them when no key is held.
+  void NewGame(uint32_t bios_ticks) {
+    platform::WriteBiosWord(platform::bda::kTickCount, static_cast<uint16_t>(bios_ticks));
+    platform::WriteBiosWord(platform::bda::kTickCount + 2, static_cast<uint16_t>(bios_ticks >> 16));
+    Randomize();
+    MoveLeft = MoveRight = TurnPiece = DropPiece = QuitRequest = Frozen = BossRequest = FreezeCharge = 0;
+    GravityCount = 0;
+    start_ = machine.now();
+  }
+  void At(Clocks after_start, std::function<void()> action) {
+    ++actions_planned_;
+    machine.scheduler().At(start_ + after_start, [this, action](Clocks) {
+      ++actions_done_;
+      action();
+    });
+  }
+  // "+Key" presses, "-Key" releases, "Key" presses and releases 10 ms later.
+  void Keys(uint64_t ms, const std::string& word) {
+    const bool press = word[0] != '-', release = word[0] != '+';
+    const std::optional<platform::Key> key =
+        platform::KeyFromName(word[0] == '+' || word[0] == '-' ? word.substr(1) : word);
+    ASSERT_TRUE(key.has_value()) << word;
+    const Clocks when = ClocksFromMs(ms);
+    if (press) At(when, [this, k = *key] { machine.keyboard().Press(k, machine.now()); });
+    if (release) At(when + ClocksFromMs(10), [this, k = *key] { machine.keyboard().Release(k, machine.now()); });
+  }
+  // A game that does not end as it should is ended by Esc after a minute.
+  void Play() {
+    const auto esc = *platform::KeyFromName("Esc");
+    const auto safety = machine.scheduler().At(start_ + 60 * platform::kPitHz,
+                                               [this, esc](Clocks) { machine.keyboard().Press(esc, machine.now()); });
+    InstallGameTick();
+    PlayGame();
+    RemoveGameTick();
+    machine.scheduler().Cancel(safety);
+    RunFor(ClocksFromMs(20));  // the release of the key that ended the game
+    EXPECT_EQ(actions_done_, actions_planned_) << "the game ended before all its keys and looks";
+  }
+
+  Clocks start_ = 0;
+  int actions_planned_ = 0, actions_done_ = 0;
+};
+
+TEST_F(PlayLoop, AHeldMoveOrTurnHappensOnceUntilTheKeyRepeats) {
+  struct Case {
+    const char* key;
+    int columns;
+    int turns;
+  };
+  for (const Case c : {Case{"Left", -1, 0}, Case{"Right", 1, 0}, Case{"Up", 0, 1}}) {
+    NewGame(kBarFirst);
+    Keys(100, std::string("+") + c.key);
+    At(ClocksFromMs(400), [&] {  // before the keyboard repeats the key
+      ASSERT_EQ(int{CurrentKind}, int{kBar});
+      EXPECT_EQ(int{PieceColumn}, 5 + c.columns) << c.key;
+      EXPECT_EQ(CurrentShape, Turned(PieceTable[kBar], c.turns)) << c.key;
+      EXPECT_EQ(ShownCells(), PieceCells()) << c.key << ": the piece alone, where it is now";
+    });
+    Keys(450, std::string("-") + c.key);
+    Keys(500, "Esc");
+    Play();
+  }
+}
+
+TEST_F(PlayLoop, ATurnBlockedByTheWallWaitsUntilTheWayIsFree) {
+  NewGame(kBarFirst);
+  Keys(100, "Up");  // upright, in the column left of the anchor
+  for (uint64_t ms : {150, 200, 250, 300}) Keys(ms, "Left");
+  Keys(400, "+Up");  // lying down again would reach column -1
+  At(ClocksFromMs(500), [] {
+    ASSERT_EQ(int{CurrentKind}, int{kBar});
+    EXPECT_EQ(int{PieceColumn}, 1);
+    EXPECT_EQ(int{TurnPiece}, 1) << "the turn is still wanted";
+    EXPECT_EQ(CurrentShape, Turned(PieceTable[kBar], 1)) << "and the shape is as it was";
+    EXPECT_EQ(ShownCells(), PieceCells());
+  });
+  Keys(550, "Right");
+  At(ClocksFromMs(650), [] {  // Up is still held
+    EXPECT_EQ(int{PieceColumn}, 2);
+    EXPECT_EQ(int{TurnPiece}, 0);
+    EXPECT_EQ(CurrentShape, Turned(PieceTable[kBar], 2)) << "the turn came as soon as it fitted";
+    EXPECT_EQ(ShownCells(), PieceCells());
+  });
+  Keys(700, "-Up");
+  Keys(750, "Esc");
+  Play();
+}
+
+TEST_F(PlayLoop, EscLetsThePieceFallOnceMoreAndEndsTheGameWithoutLockingIt) {
+  NewGame(kBarFirst);
+  int row_at_esc = -1;
+  At(ClocksFromMs(300), [&] { row_at_esc = PieceRow; });
+  Keys(300, "Esc");
+  Play();
+  ASSERT_EQ(row_at_esc, 0);
+  EXPECT_EQ(int{PieceRow}, 1);
+  EXPECT_EQ(ShownCells(), PieceCells()) << "drawn one row lower";
+  EXPECT_EQ(FilledCells(Board), CellSet{}) << "and not locked";
+}
+
+TEST_F(PlayLoop, APieceFallsARowOnTheTenMinusLevelthTick) {
+  for (uint8_t level : {0, 5, 9}) {
+    NewGame(kBarFirst);
+    StartLevel = level;
+    // The row of the piece halfway through each tick, until the first piece rests.
+    std::vector<int> rows;
+    constexpr int kTicks = 40;
+    for (int tick = 0; tick < kTicks; ++tick) {
+      At(kBiosTickClocks * tick + kBiosTickClocks / 2, [&] { rows.push_back(PieceRow); });
+    }
+    Keys(kTicks * 55, "Esc");
+    Play();
+    std::vector<int> falls;  // the ticks after which the piece was one row lower
+    for (size_t i = 1; i < rows.size() && rows[i] >= rows[i - 1]; ++i) {
+      if (rows[i] == rows[i - 1] + 1) falls.push_back(static_cast<int>(i));
+    }
+    ASSERT_GE(falls.size(), 3u) << "level " << int{level};
+    for (size_t i = 1; i < falls.size(); ++i) {
+      EXPECT_EQ(falls[i] - falls[i - 1], 10 - level) << "level " << int{level} << ", fall " << i;
+    }
+  }
+}
+
+TEST_F(PlayLoop, TwentyThreeGarbageRowsCanEndTheGameBeforeTheFirstPieceIsDrawn) {
+  NewGame(kBlockedByGarbage);
+  StartHeight = 23;
+  Play();
+  ASSERT_FALSE(ShapeFits(5, 0, PieceTable[CurrentKind], Board)) << "the first piece cannot enter";
+  EXPECT_EQ(GravityCount, 0) << "no piece came into play";
+  EXPECT_EQ(ShownCells(), FilledCells(Board)) << "the screen shows the garbage and nothing else";
+}
+
+TEST_F(PlayLoop, ThePreviewShowsThePieceThatEntersNext) {
+  NewGame(kKindsChange);
+  std::vector<PieceKind> previewed, entered;
+  for (uint64_t ms : {100, 200, 300, 400}) {
+    At(ClocksFromMs(ms), [&] {
+      entered.push_back(CurrentKind);
+      previewed.push_back(PreviewedKind().value_or(0xFF));
+      // The entering piece in its own colours.
+      for (const auto& [c, r] : PieceCells()) {
+        const uint8_t centre = platform::FrameBuffer()[(8 * r + 3) * 320 + 115 + 9 * c + 4];
+        EXPECT_EQ(int{centre}, CurrentKind + 9) << ms << " ms";
+      }
+    });
+    Keys(ms + 20, "Space");
+  }
+  Keys(500, "Esc");
+  Play();
+  ASSERT_EQ(entered.size(), 4u);
+  ASSERT_NE(entered[0], entered[1]) << "a piece of another kind follows the first";
+  for (size_t i = 1; i < entered.size(); ++i) EXPECT_EQ(int{entered[i]}, int{previewed[i - 1]}) << "piece " << i;
+}
+
+}  // namespace
