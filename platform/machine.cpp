@@ -317,8 +317,19 @@ void Interrupt(uint8_t number, Registers& regs) {
   Machine::Current().SoftwareInterrupt(number, regs);
 }
 
-uint8_t* FrameBuffer() { return Machine::Current().video().frame_buffer(); }
-uint8_t* TextPage() { return Machine::Current().video().text_page(); }
+// Reaching video memory costs time like any bus access, so that even a loop that only draws
+// lets the machine's time go on.
+uint8_t* FrameBuffer() {
+  Machine& machine = Machine::Current();
+  machine.Spend(Machine::kOperationCost);
+  return machine.video().frame_buffer();
+}
+
+uint8_t* TextPage() {
+  Machine& machine = Machine::Current();
+  machine.Spend(Machine::kOperationCost);
+  return machine.video().text_page();
+}
 
 uint8_t ReadBiosByte(uint16_t offset) {
   Machine& machine = Machine::Current();
