@@ -83,6 +83,7 @@ void Machine::RunDueEvents() {
 
 void Machine::Halt() {
   ServeClose();
+  ServeWaitActions();
   if (DeliverInterrupts()) return;
   for (;;) {
     std::optional<Clocks> next = scheduler_.NextTime();
@@ -92,10 +93,18 @@ void Machine::Halt() {
     if (*next > now_) now_ = *next;
     RunDueEvents();
     ServeClose();
+    ServeWaitActions();
     // With interrupts disabled a real HLT would never return; coming back after the event
     // keeps a faulty wait from hanging the host.
     if (DeliverInterrupts() || !interrupt_flag_) return;
   }
+}
+
+void Machine::ServeWaitActions() {
+  if (handler_depth_ != 0 || wait_actions_.empty()) return;
+  std::vector<std::function<void()>> actions;
+  actions.swap(wait_actions_);
+  for (const auto& action : actions) action();
 }
 
 // The user's close reaches the program where it waits, as every input from the host does,

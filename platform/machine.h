@@ -78,6 +78,9 @@ class Machine {
   void TakeAudio(std::vector<int16_t>& out);
   // The user closes the window: served the next time the program waits (Halt).
   void RequestClose();
+  // Host input that touches what the program's own code keeps (the BIOS keyboard buffer):
+  // run the next time the program waits, never inside one of its operations or handlers.
+  void AtNextWait(std::function<void()> action) { wait_actions_.push_back(std::move(action)); }
 
   // --- the processor and the buses, as cpu.h, memory.h and dos.h offer them ---
   void Spend(Clocks cost);
@@ -105,6 +108,7 @@ class Machine {
   bool ServeIrq();
   bool ServeMouseCall();
   void ServeClose();
+  void ServeWaitActions();
   void RunDueEvents();
   void WritePortB(uint8_t value);
   void Multiplex(Registers& regs) const;
@@ -130,6 +134,7 @@ class Machine {
   ExitRoutine exit_proc_ = nullptr;
   ExitRoutine close_handler_ = nullptr;
   bool close_requested_ = false;
+  std::vector<std::function<void()>> wait_actions_;
   bool exiting_ = false;
   std::function<void(std::string_view)> trace_;
 };

@@ -33,9 +33,11 @@ void KeyboardFeed::Send(Key key, bool press) {
   });
 }
 
-// A character waits a byte's time after the last code, by which the BIOS has made its keystroke.
+// A character waits a byte's time after the last code, by which the BIOS has made its keystroke;
+// it goes into the buffer where the program waits, so never between the BIOS's own reading
+// and writing of the buffer's tail.
 void KeyboardFeed::Type(uint16_t word) {
-  InTurn(Keyboard::kByteTime, [this, word](Clocks) { Store(word); });
+  InTurn(Keyboard::kByteTime, [this, word](Clocks) { machine_.AtNextWait([this, word] { Store(word); }); });
 }
 
 template <typename Action>

@@ -31,6 +31,13 @@ class KeyboardFeedTest : public krablo_test::MachineTest {
     }
   }
 
+  // The program waiting, as it does between its polls of the keyboard.
+  void WaitFor(Clocks span) {
+    const Clocks until = machine.now() + span;
+    do Halt();
+    while (machine.now() < until);
+  }
+
   KeyboardFeed feed{machine};
 };
 
@@ -45,12 +52,15 @@ TEST_F(KeyboardFeedTest, TypedCharactersKeepTheirTurnAmongKeys) {
   feed.Type(0x10A0);  // á
   feed.Press(0x25);  // k
   feed.Release(0x25);
-  RunFor(ClocksFromMs(50));
+  WaitFor(ClocksFromMs(50));
   EXPECT_EQ(ReadAll(), (std::vector<uint16_t>{0x2064, 0x2F76, 0x186F, 0x13A9, 0x10A0, 0x256B}));
 }
 
-TEST_F(KeyboardFeedTest, AnIdleKeyboardLetsTheCharacterInAtOnce) {
+TEST_F(KeyboardFeedTest, AnIdleKeyboardLetsTheCharacterInWhereTheProgramWaits) {
   feed.Type(0x0388);
+  RunFor(ClocksFromMs(20));
+  EXPECT_TRUE(ReadAll().empty()) << "never in the middle of the program's own work";
+  Halt();
   EXPECT_EQ(ReadAll(), (std::vector<uint16_t>{0x0388}));
 }
 
@@ -60,7 +70,7 @@ TEST_F(KeyboardFeedTest, NothingIsTypedWhileTheProgramHoldsTheKeyboard) {
   feed.Type(0x0388);
   feed.Press(0x1E);
   feed.Type(0x0388);
-  RunFor(ClocksFromMs(20));
+  WaitFor(ClocksFromMs(20));
   SetVector(9, &BiosKeyboardInterrupt);
   EXPECT_TRUE(feed.BiosTypes());
   EXPECT_TRUE(ReadAll().empty());
@@ -68,7 +78,7 @@ TEST_F(KeyboardFeedTest, NothingIsTypedWhileTheProgramHoldsTheKeyboard) {
 
 TEST_F(KeyboardFeedTest, AFullBufferLosesTheCharacter) {
   for (int i = 0; i < 16; ++i) feed.Type(static_cast<uint16_t>('a' + i));
-  RunFor(ClocksFromMs(50));
+  WaitFor(ClocksFromMs(50));
   const std::vector<uint16_t> words = ReadAll();
   ASSERT_EQ(words.size(), 15u);
   EXPECT_EQ(words.back(), 'a' + 14);
