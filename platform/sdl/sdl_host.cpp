@@ -95,8 +95,10 @@ bool DesktopHost::Serve(int64_t wall) {
   machine_.TakeAudio(samples_);
   audio_.Play(samples_);
   samples_.clear();
-  // The picture changes only while the machine runs, and it runs only while time passes.
-  if (!frame_pending_ && machine_.now() != watched_at_) {
+  // The picture changes only while the machine runs, and it runs only while time passes; it
+  // is looked at no more often than a frame can be shown (the sample player halts 22,000
+  // times a second).
+  if (!frame_pending_ && machine_.now() != watched_at_ && wall >= next_frame_) {
     watched_at_ = machine_.now();
     frame_pending_ = watch_.Changed(machine_);
   }
