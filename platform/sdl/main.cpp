@@ -3,6 +3,8 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <string>
 
@@ -38,6 +40,16 @@ int main(int argc, char** argv) {
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
     std::fprintf(stderr, "krablo: cannot start the display: %s\n", SDL_GetError());
+    return kNoWindow;
+  }
+  // Without a display SDL falls back to drawing nowhere; unless that was asked for, a game
+  // nobody can see is not started.
+  const char* driver = SDL_GetCurrentVideoDriver();
+  const bool invisible = driver != nullptr && (std::strcmp(driver, "offscreen") == 0 ||
+                                                std::strcmp(driver, "dummy") == 0);
+  if (invisible && std::getenv("SDL_VIDEODRIVER") == nullptr) {
+    std::fprintf(stderr, "krablo: cannot start the display: no display found (is DISPLAY set?)\n");
+    SDL_Quit();
     return kNoWindow;
   }
   platform::MachineConfig config;
