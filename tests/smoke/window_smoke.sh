@@ -88,6 +88,18 @@ expect_sharp() {
   [ "$differ" = "0" ] || fail "the picture in $area is not sharp: $differ pixels differ"
 }
 
+# The colour the window shows for pixel (X, Y) of the 320 x 200 picture, at 4 x 4.8.
+colour_at() {
+  local shot=$1 x=$2 y=$3
+  convert "$shot" -format "%[pixel:p{$((x * 4 + 2)),$((y * 24 / 5 + 2))}]" info:
+}
+
+expect_colour() {
+  local shot=$1 x=$2 y=$3 want=$4 what=$5 got
+  got=$(colour_at "$shot" "$x" "$y")
+  [ "$got" = "$want" ] || fail "$what: pixel ($x, $y) shows $got, not $want"
+}
+
 expect_black() {
   local shot=$1 area=$2 level
   level=$(convert "$shot" -crop "$area" +repage -format '%[fx:maxima]' info:)
@@ -100,10 +112,15 @@ start
 echo "ok: a window titled KRABLO of 1280 x 960"
 import -window "$window" "$work/start.png"
 expect_sharp "$work/start.png" 1280x960+0+0
+# The frame's white corner and its grey face, through the game's palette (42 of 63 is 170).
+expect_colour "$work/start.png" 0 0 "srgb(255,255,255)" "the title frame"
+expect_colour "$work/start.png" 160 100 "srgb(170,170,170)" "the title frame"
 xdotool key --window "$window" Return
 sleep 2
 import -window "$window" "$work/game.png"
 expect_sharp "$work/game.png" 1280x960+0+0
+expect_colour "$work/game.png" 160 100 "srgb(0,0,0)" "the play area"
+expect_colour "$work/game.png" 114 100 "srgb(85,85,85)" "the well's dark grey left edge"
 colours=$(identify -format '%k' "$work/game.png")
 [ "$colours" -ge 8 ] || fail "the game's screen shows only $colours colours"
 echo "ok: Enter starts a game, shown sharp in $colours colours"
