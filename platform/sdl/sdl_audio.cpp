@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "platform/sdl/audio_drift.h"
 #include "platform/speaker.h"
 
 namespace platform::sdl {
@@ -43,9 +44,14 @@ void AudioOut::Play(const std::vector<int16_t>& samples) {
     SDL_QueueAudio(device_, silence_.data(), static_cast<Uint32>(silence_.size() * sizeof(int16_t)));
     queued = kCushionSamples;
   }
+  // The queue is kept between a quarter and twice the cushion, wider than the swing of the
+  // device taking its blocks, so that only a drift of the clocks brings a correction; only
+  // a stall of the host overflows it.
+  const std::vector<int16_t> fitted =
+      FitToQueue(samples, queued, {kCushionSamples / 4, 2 * kCushionSamples});
   const int room = std::max(kMaxQueuedSamples - queued, 0);
-  const int count = std::min(static_cast<int>(samples.size()), room);
-  const int16_t* newest = samples.data() + samples.size() - count;
+  const int count = std::min(static_cast<int>(fitted.size()), room);
+  const int16_t* newest = fitted.data() + fitted.size() - count;
   SDL_QueueAudio(device_, newest, static_cast<Uint32>(count * sizeof(int16_t)));
 }
 
