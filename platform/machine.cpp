@@ -62,9 +62,12 @@ void Machine::Trace(std::string_view event) {
 }
 
 void Machine::TakeAudio(std::vector<int16_t>& out) {
-  speaker_.AdvanceTo(now_, pit_, (port_b_ & kSpeakerData) != 0);
+  AdvanceSpeaker();
   speaker_.TakeSamples(out);
 }
+
+// The speaker's sound up to now, before port 61h or timer channel 2 change.
+void Machine::AdvanceSpeaker() { speaker_.AdvanceTo(now_, pit_, (port_b_ & kSpeakerData) != 0); }
 
 void Machine::RequestClose() { close_requested_ = true; }
 
@@ -201,13 +204,13 @@ void Machine::Out(uint16_t port, uint8_t value) {
       }
       break;
     case kPortPitChannel2:
-      speaker_.AdvanceTo(now_, pit_, (port_b_ & kSpeakerData) != 0);
+      AdvanceSpeaker();
       pit_.WriteCounter(2, value, now_);
       if (pit_.CountLoaded(2) && pit_.Mode(2) == 3) Trace("tone " + std::to_string(pit_.Divisor(2)));
       break;
     case kPortPitControl: {
       const int channel = value >> 6;
-      if (channel == 2) speaker_.AdvanceTo(now_, pit_, (port_b_ & kSpeakerData) != 0);
+      if (channel == 2) AdvanceSpeaker();
       pit_.WriteControl(value, now_);
       if (channel == 0) ScheduleTimer0();
       break;
@@ -220,7 +223,7 @@ void Machine::Out(uint16_t port, uint8_t value) {
 
 void Machine::WritePortB(uint8_t value) {
   const uint8_t old = port_b_;
-  speaker_.AdvanceTo(now_, pit_, (old & kSpeakerData) != 0);
+  AdvanceSpeaker();
   port_b_ = static_cast<uint8_t>(value & 0x8F);
   if ((old ^ value) & kTimer2Gate) pit_.SetGate(2, (value & kTimer2Gate) != 0, now_);
   if ((old ^ value) & kSpeakerData) Trace((value & kSpeakerData) ? "speaker on" : "speaker off");

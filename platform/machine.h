@@ -111,6 +111,7 @@ class Machine {
   void ServeWaitActions();
   void RunDueEvents();
   void WritePortB(uint8_t value);
+  void AdvanceSpeaker();
   void Multiplex(Registers& regs) const;
 
   MachineConfig config_;

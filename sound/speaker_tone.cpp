@@ -1,9 +1,9 @@
 #include "sound/speaker_tone.h"
 
 #include "platform/cpu.h"
+#include "sound/timer_tick.h"
 
 namespace {
-constexpr uint32_t kPitHz = 1193181;
 constexpr uint8_t kSpeakerBits = 0x03;  // timer 2 gate, speaker data
 }  // namespace
 
@@ -14,7 +14,7 @@ void SpeakerOff() {
 
 void SpeakerTone(uint16_t hz) {
   if (hz <= 18) return;
-  const uint16_t divisor = static_cast<uint16_t>(kPitHz / hz);
+  const uint16_t divisor = static_cast<uint16_t>(kTimerInputHz / hz);
   const uint8_t value = platform::InPort(0x61);
   // A tone that follows a tone (or a playing sample) only changes the count.
   if ((value & kSpeakerBits) == 0) {

@@ -5,7 +5,6 @@
 uint16_t TickCount = 0;
 
 namespace {
-constexpr uint32_t kPitHz = 1193181;
 platform::InterruptHandler SavedTimerVector = nullptr;
 }  // namespace
 
@@ -15,7 +14,7 @@ void GameTickHandler() {
 }
 
 void SetTimerRate(uint16_t hz) {
-  const uint16_t divisor = hz == 0 ? 0 : static_cast<uint16_t>(kPitHz / hz);
+  const uint16_t divisor = hz == 0 ? 0 : static_cast<uint16_t>(kTimerInputHz / hz);
   platform::Cli();
   platform::OutPort(0x43, 0x34);
   platform::OutPort(0x40, static_cast<uint8_t>(divisor));

@@ -5,23 +5,18 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "platform/video.h"
 
+#include "tests/support/headless_run.h"
+
 namespace platform::headless {
 namespace {
 
 using Bytes = std::vector<uint8_t>;
-
-Bytes ReadFile(const std::string& path) {
-  std::ifstream file(path, std::ios::binary);
-  return Bytes(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-}
 
 uint32_t BigEndian(const uint8_t* p) {
   return uint32_t{p[0]} << 24 | uint32_t{p[1]} << 16 | uint32_t{p[2]} << 8 | p[3];
@@ -136,7 +131,7 @@ struct Png {
 
 // Reads the file the way a strict decoder would, failing the test on any fault.
 ::testing::AssertionResult Decode(const std::string& path, Png& png) {
-  const Bytes file = ReadFile(path);
+  const Bytes file = krablo_test::ReadFileBytes(path);
   const uint8_t signature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
   if (file.size() < 8 || std::memcmp(file.data(), signature, 8) != 0) {
     return ::testing::AssertionFailure() << "no PNG signature";
@@ -253,9 +248,9 @@ TEST(PngWriterTest, RepetitivePicturesCompress) {
   const std::string path = TempPath("compress");
   const RgbImage screen = TextScreen();
   ASSERT_TRUE(WritePng(path, screen));
-  EXPECT_LT(ReadFile(path).size(), screen.rgb.size() / 10);
+  EXPECT_LT(krablo_test::ReadFileBytes(path).size(), screen.rgb.size() / 10);
   ASSERT_TRUE(WritePng(path, {640, 100, Bytes(640 * 100 * 3, 0x55)}));
-  EXPECT_LT(ReadFile(path).size(), 2000u);
+  EXPECT_LT(krablo_test::ReadFileBytes(path).size(), 2000u);
 }
 
 TEST(PngWriterTest, PalettePicturesCarryTheirPaletteAndTransparency) {

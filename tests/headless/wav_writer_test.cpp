@@ -2,20 +2,15 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
+
+#include "tests/support/headless_run.h"
 
 namespace platform::headless {
 namespace {
 
 using Bytes = std::vector<uint8_t>;
-
-Bytes ReadFile(const std::string& path) {
-  std::ifstream file(path, std::ios::binary);
-  return Bytes(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-}
 
 std::string TempPath(const std::string& name) { return ::testing::TempDir() + "wav_writer_test_" + name; }
 
@@ -41,7 +36,7 @@ TEST(WavWriterTest, SixteenBitMonoIsLittleEndianAfterTheHeader) {
   ASSERT_TRUE(WriteWav(path, {0, -2, 32767, -32768, 258}, 48000));
   Bytes expected = Header(36 + 10, 48000, 96000, 2, 16, 10);
   expected.insert(expected.end(), {0x00, 0x00, 0xFE, 0xFF, 0xFF, 0x7F, 0x00, 0x80, 0x02, 0x01});
-  EXPECT_EQ(ReadFile(path), expected);
+  EXPECT_EQ(krablo_test::ReadFileBytes(path), expected);
 }
 
 TEST(WavWriterTest, EightBitSamplesOfOddLengthArePaddedToAnEvenChunk) {
@@ -50,13 +45,13 @@ TEST(WavWriterTest, EightBitSamplesOfOddLengthArePaddedToAnEvenChunk) {
   ASSERT_TRUE(WriteWav8(path, pcm, sizeof pcm, 22050));
   Bytes expected = Header(36 + 4, 22050, 22050, 1, 8, 3);
   expected.insert(expected.end(), {0x80, 0x00, 0xFF, 0x00});
-  EXPECT_EQ(ReadFile(path), expected);
+  EXPECT_EQ(krablo_test::ReadFileBytes(path), expected);
 }
 
 TEST(WavWriterTest, NoSamplesMakeAHeaderOnly) {
   const std::string path = TempPath("empty.wav");
   ASSERT_TRUE(WriteWav(path, {}, 48000));
-  EXPECT_EQ(ReadFile(path), Header(36, 48000, 96000, 2, 16, 0));
+  EXPECT_EQ(krablo_test::ReadFileBytes(path), Header(36, 48000, 96000, 2, 16, 0));
 }
 
 TEST(WavWriterTest, RefusesWhatItCannotWrite) {

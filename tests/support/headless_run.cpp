@@ -31,6 +31,11 @@ std::string ReadWholeFile(const std::string& path) {
   return text.str();
 }
 
+std::vector<uint8_t> ReadFileBytes(const std::string& path) {
+  const std::string text = ReadWholeFile(path);
+  return {text.begin(), text.end()};
+}
+
 HeadlessResult RunHeadless(const std::string& script, const std::vector<std::string>& options,
                            const std::vector<std::string>& words) {
   HeadlessResult result;

@@ -33,5 +33,6 @@ HeadlessResult RunHeadless(const std::string& script, const std::vector<std::str
 std::vector<std::string> TraceLines(const HeadlessResult& result, const std::string& prefix);
 
 std::string ReadWholeFile(const std::string& path);
+std::vector<uint8_t> ReadFileBytes(const std::string& path);
 
 }  // namespace krablo_test
