@@ -55,7 +55,7 @@ FileHandle DosFiles::Open(std::string_view name, bool create) {
   if (!AcceptableName(name)) return kNoFile;
   for (size_t i = 0; i < open_.size(); ++i) {
     if (open_[i].descriptor >= 0) continue;
-    const std::string path(name);
+    const std::string path = machine_.config().file_directory + "/" + std::string(name);
     const int flags = create ? O_RDWR | O_CREAT | O_TRUNC : O_RDWR;
     const int descriptor = ::open(path.c_str(), flags | O_CLOEXEC | O_NONBLOCK, 0644);
     if (descriptor < 0) return kNoFile;
@@ -66,8 +66,8 @@ FileHandle DosFiles::Open(std::string_view name, bool create) {
       ::close(descriptor);
       return kNoFile;
     }
-    open_[i] = {descriptor, path};
-    machine_.Trace(std::string("file ") + (create ? "create " : "open ") + path);
+    open_[i] = {descriptor, std::string(name)};
+    machine_.Trace(std::string("file ") + (create ? "create " : "open ") + open_[i].name);
     return static_cast<FileHandle>(i) + kFirstHandle;
   }
   return kNoFile;

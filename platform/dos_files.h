@@ -1,4 +1,4 @@
-// The DOS file handles of the machine: plain files in the host's current directory.
+// The DOS file handles of the machine: plain files in the directory its configuration names.
 #pragma once
 #include <array>
 #include <cstdint>
@@ -26,7 +26,7 @@ class DosFiles {
   void Close(FileHandle file);
   void CloseAll();
 
-  // A DOS file name in the current directory: no path, no device, nothing to escape with.
+  // A DOS file name in the program's directory: no path, no device, nothing to escape with.
   static bool AcceptableName(std::string_view name);
 
  private:

@@ -43,6 +43,8 @@ struct MachineConfig {
   bool mouse = true;
   std::vector<std::string> command_line;
   size_t heap_bytes = 320 * 1024;
+  // Where the program's DOS files are: its current directory. "." is the process's own.
+  std::string file_directory = ".";
 };
 
 class Machine {

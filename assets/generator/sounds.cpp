@@ -9,7 +9,7 @@ namespace {
 constexpr double kMusic = 30, kEffect = 34;
 
 // Note numbers.
-constexpr int C4 = 60, D4 = 62, E4 = 64, F4 = 65, G4 = 67, A4 = 69, B4 = 71;
+constexpr int C4 = 60, E4 = 64, F4 = 65, G4 = 67, A4 = 69, B4 = 71;
 constexpr int C5 = 72, D5 = 74, E5 = 76, G5 = 79, A5 = 81, C6 = 84;
 
 // A rising arpeggio that opens onto a ringing chord.

@@ -67,8 +67,8 @@ TEST_F(Fonts, PixelValuesPickTheColours) {
 TEST_F(Fonts, TheLaterRecordOfACodeIsTheOneUsed) {
   const auto packed = Packed(1, {Record('x', 1, {1}), Record('x', 2, {0b1000})});
   LoadFont(packed.data(), font);
-  ASSERT_NE(font.glyphs['x'], nullptr);
-  EXPECT_EQ(font.glyphs['x']->width, 2);
+  ASSERT_NE(font.glyphs[uint8_t{'x'}], nullptr);
+  EXPECT_EQ(font.glyphs[uint8_t{'x'}]->width, 2);
   DrawText(0, 0, "x", 9, 6, font);
   EXPECT_EQ(At(0, 0), 0);
   EXPECT_EQ(At(1, 0), 6);

@@ -12,6 +12,7 @@
 #include "platform/video.h"
 
 #include "tests/support/headless_run.h"
+#include "tests/support/scratch_directory.h"
 
 namespace platform::headless {
 namespace {
@@ -194,7 +195,14 @@ struct Png {
   return ::testing::AssertionSuccess();
 }
 
-std::string TempPath(const std::string& name) { return ::testing::TempDir() + "png_writer_test_" + name; }
+// Each test writes its files into a directory of its own, removed after it.
+class PngWriterTest : public ::testing::Test {
+ protected:
+  std::string TempPath(const std::string& name) const { return scratch_.File(name); }
+
+ private:
+  krablo_test::ScratchDirectory scratch_;
+};
 
 // Deterministic noise: nothing for the matcher to find.
 Bytes Noise(size_t count, uint32_t seed) {
@@ -218,7 +226,7 @@ RgbImage TextScreen() {
   return image;
 }
 
-TEST(PngWriterTest, RgbImagesComeBackPixelForPixel) {
+TEST_F(PngWriterTest, RgbImagesComeBackPixelForPixel) {
   struct Case {
     const char* name;
     RgbImage image;
@@ -244,7 +252,7 @@ TEST(PngWriterTest, RgbImagesComeBackPixelForPixel) {
   }
 }
 
-TEST(PngWriterTest, RepetitivePicturesCompress) {
+TEST_F(PngWriterTest, RepetitivePicturesCompress) {
   const std::string path = TempPath("compress");
   const RgbImage screen = TextScreen();
   ASSERT_TRUE(WritePng(path, screen));
@@ -253,7 +261,7 @@ TEST(PngWriterTest, RepetitivePicturesCompress) {
   EXPECT_LT(krablo_test::ReadFileBytes(path).size(), 2000u);
 }
 
-TEST(PngWriterTest, PalettePicturesCarryTheirPaletteAndTransparency) {
+TEST_F(PngWriterTest, PalettePicturesCarryTheirPaletteAndTransparency) {
   const int width = 50, height = 30;
   const Bytes indices = Noise(width * height, 7);
   const Bytes palette = Noise(256 * 3, 8);
@@ -286,7 +294,7 @@ TEST(PngWriterTest, PalettePicturesCarryTheirPaletteAndTransparency) {
   }
 }
 
-TEST(PngWriterTest, RefusesWhatItCannotWrite) {
+TEST_F(PngWriterTest, RefusesWhatItCannotWrite) {
   const Bytes palette(256 * 3, 0);
   const uint8_t pixel = 0;
   EXPECT_FALSE(WritePng(TempPath("no_such_dir/x.png"), {1, 1, {1, 2, 3}}));

@@ -6,13 +6,21 @@
 #include <vector>
 
 #include "tests/support/headless_run.h"
+#include "tests/support/scratch_directory.h"
 
 namespace platform::headless {
 namespace {
 
 using Bytes = std::vector<uint8_t>;
 
-std::string TempPath(const std::string& name) { return ::testing::TempDir() + "wav_writer_test_" + name; }
+// Each test writes its files into a directory of its own, removed after it.
+class WavWriterTest : public ::testing::Test {
+ protected:
+  std::string TempPath(const std::string& name) const { return scratch_.File(name); }
+
+ private:
+  krablo_test::ScratchDirectory scratch_;
+};
 
 // The canonical 44-byte header, spelled out byte by byte.
 Bytes Header(uint32_t riff_size, uint32_t rate, uint32_t byte_rate, uint8_t align, uint8_t bits,
@@ -31,7 +39,7 @@ Bytes Header(uint32_t riff_size, uint32_t rate, uint32_t byte_rate, uint8_t alig
   return h;
 }
 
-TEST(WavWriterTest, SixteenBitMonoIsLittleEndianAfterTheHeader) {
+TEST_F(WavWriterTest, SixteenBitMonoIsLittleEndianAfterTheHeader) {
   const std::string path = TempPath("pcm16.wav");
   ASSERT_TRUE(WriteWav(path, {0, -2, 32767, -32768, 258}, 48000));
   Bytes expected = Header(36 + 10, 48000, 96000, 2, 16, 10);
@@ -39,7 +47,7 @@ TEST(WavWriterTest, SixteenBitMonoIsLittleEndianAfterTheHeader) {
   EXPECT_EQ(krablo_test::ReadFileBytes(path), expected);
 }
 
-TEST(WavWriterTest, EightBitSamplesOfOddLengthArePaddedToAnEvenChunk) {
+TEST_F(WavWriterTest, EightBitSamplesOfOddLengthArePaddedToAnEvenChunk) {
   const std::string path = TempPath("pcm8.wav");
   const uint8_t pcm[] = {0x80, 0x00, 0xFF};
   ASSERT_TRUE(WriteWav8(path, pcm, sizeof pcm, 22050));
@@ -48,13 +56,13 @@ TEST(WavWriterTest, EightBitSamplesOfOddLengthArePaddedToAnEvenChunk) {
   EXPECT_EQ(krablo_test::ReadFileBytes(path), expected);
 }
 
-TEST(WavWriterTest, NoSamplesMakeAHeaderOnly) {
+TEST_F(WavWriterTest, NoSamplesMakeAHeaderOnly) {
   const std::string path = TempPath("empty.wav");
   ASSERT_TRUE(WriteWav(path, {}, 48000));
   EXPECT_EQ(krablo_test::ReadFileBytes(path), Header(36, 48000, 96000, 2, 16, 0));
 }
 
-TEST(WavWriterTest, RefusesWhatItCannotWrite) {
+TEST_F(WavWriterTest, RefusesWhatItCannotWrite) {
   const uint8_t pcm[] = {1, 2};
   EXPECT_FALSE(WriteWav(TempPath("no_such_dir/a.wav"), {1, 2}, 48000));
   EXPECT_FALSE(WriteWav8(TempPath("no_such_dir/b.wav"), pcm, 2, 22050));

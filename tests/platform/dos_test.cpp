@@ -1,11 +1,9 @@
-// The DOS services: files in the current directory, the command line, the clock, the heap.
+// The DOS services: files in the program's directory, the command line, the clock, the heap.
 #include "platform/dos.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -24,17 +22,6 @@ platform::MachineConfig WithWords(std::vector<std::string> words) {
 class Dos : public krablo_test::MachineTest {
  protected:
   Dos() : MachineTest(WithWords({"ALPHA", "  beta\tgamma ", std::string(130, 'x')})) {}
-  void SetUp() override {
-    char pattern[] = "/tmp/krablo-dos-XXXXXX";
-    directory_ = mkdtemp(pattern);
-    previous_ = std::filesystem::current_path();
-    std::filesystem::current_path(directory_);
-  }
-  void TearDown() override {
-    std::filesystem::current_path(previous_);
-    std::filesystem::remove_all(directory_);
-  }
-  std::filesystem::path directory_, previous_;
 };
 
 TEST_F(Dos, FilesAreCreatedWrittenSizedReadAndReopened) {
@@ -43,6 +30,7 @@ TEST_F(Dos, FilesAreCreatedWrittenSizedReadAndReopened) {
   ASSERT_NE(created, platform::kNoFile);
   EXPECT_EQ(platform::WriteFile(created, "abcdef", 6), 6u);
   platform::CloseFile(created);
+  EXPECT_EQ(std::filesystem::file_size(files.File("KRABLO.HST")), 6u) << "in the machine's directory";
 
   const platform::FileHandle opened = platform::OpenFile("KRABLO.HST");
   ASSERT_NE(opened, platform::kNoFile);
@@ -60,15 +48,15 @@ TEST_F(Dos, FilesAreCreatedWrittenSizedReadAndReopened) {
   platform::CloseFile(again);
 }
 
-TEST_F(Dos, OnlyPlainFileNamesOfTheCurrentDirectoryAreOpened) {
-  std::filesystem::create_directory("sub");
-  ASSERT_EQ(mkfifo("PIPE.HST", 0600), 0);
+TEST_F(Dos, OnlyPlainFileNamesOfTheProgramsDirectoryAreOpened) {
+  std::filesystem::create_directory(files.File("sub"));
+  ASSERT_EQ(mkfifo(files.File("PIPE.HST").c_str(), 0600), 0);
   for (const char* name : {"sub/KRABLO.HST", "../KRABLO.HST", "/tmp/x", "..", "sub", "PIPE.HST", "",
                            "AVERYLONGFILENAME.HST"}) {
     EXPECT_EQ(platform::CreateFile(name), platform::kNoFile) << name;
     EXPECT_EQ(platform::OpenFile(name), platform::kNoFile) << name;
   }
-  EXPECT_FALSE(std::filesystem::exists("sub/KRABLO.HST"));
+  EXPECT_FALSE(std::filesystem::exists(files.File("sub/KRABLO.HST")));
 }
 
 TEST_F(Dos, TheCommandTailIsSplitAtBlanksAndCut) {

@@ -6,6 +6,7 @@
 #include <array>
 #include <functional>
 #include <set>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -52,8 +53,9 @@ std::string FirstDifference(const Picture& expected) {
   for (int p = 0; p < 64000; ++p) {
     const uint8_t found = platform::FrameBuffer()[p];
     if (found != expected[p]) {
-      return "(" + std::to_string(p % 320) + "," + std::to_string(p / 320) + ") is " +
-             std::to_string(found) + ", not " + std::to_string(expected[p]);
+      std::ostringstream where;  // GCC 12 at -O2 sees a false overlap in "(" + std::to_string()
+      where << "(" << p % 320 << "," << p / 320 << ") is " << int{found} << ", not " << int{expected[p]};
+      return where.str();
     }
   }
   return "";

@@ -84,16 +84,18 @@ TEST(Play, AnyKeyStartsAGameEscEndsItAndEscOnTheTitleLeaves) {
 TEST(Play, AtLevelZeroThePieceFallsARowEveryTenTicks) {
   std::string script = "wait 1s\npress Enter\n";
   constexpr int kDumps = 48;
-  for (int i = 0; i < kDumps; ++i) script += "wait 1t\ndump d" + std::to_string(i) + "\n";
+  // The dumps are named by their number alone: GCC 12 at -O2 sees a false overlap (-Wrestrict)
+  // in "d" + std::to_string(i).
+  for (int i = 0; i < kDumps; ++i) script += "wait 1t\ndump " + std::to_string(i) + "\n";
   script += "press Esc\nwait 1s\npress Esc\n";
   const auto run = RunHeadless(script, kSeed);
   ASSERT_EQ(run.status, 0);
 
   std::vector<int> falls;  // the dumps in which the piece is one row lower than before
-  int row = DumpOf(run, "d0").TopRow();
+  int row = DumpOf(run, "0").TopRow();
   EXPECT_LE(row, 1) << "the piece enters at row 0";
   for (int i = 1; i < kDumps; ++i) {
-    const int now = DumpOf(run, "d" + std::to_string(i)).TopRow();
+    const int now = DumpOf(run, std::to_string(i)).TopRow();
     if (now != row) {
       EXPECT_EQ(now, row + 1) << "dump " << i;
       falls.push_back(i);

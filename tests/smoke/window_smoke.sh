@@ -3,21 +3,27 @@
 # keyboard, a resize, full screen with Alt+Enter under a window manager (openbox, when there is
 # one), and the three ways it ends (the window's close, SIGTERM, Esc on the title screen), each
 # with exit code 0 and the exit message.
-# Usage: window_smoke.sh KRABLO X_PROBE. Exit 77 (skipped) when a tool it needs is missing.
+# Usage: window_smoke.sh KRABLO X_PROBE. Exit 77 (skipped) when a tool it needs is missing,
+# except in CI (CI set), whose machine is set up to have them all: there it fails.
 set -euo pipefail
 
 krablo=${1:?usage: window_smoke.sh KRABLO X_PROBE}
 probe=${2:-}
-for tool in Xvfb xdotool import convert compare identify; do
-  if ! command -v "$tool" >/dev/null; then
-    echo "skipped: $tool is missing (Debian: xvfb xdotool imagemagick)"
-    exit 77
+
+# A tool is missing: the rest of the test cannot run; $2 is the status outside CI.
+missing() {
+  if [ -n "${CI:-}" ]; then
+    echo "FAIL (in CI every tool is there): $1"
+    exit 1
   fi
+  echo "skipped: $1"
+  exit "$2"
+}
+
+for tool in Xvfb xdotool import convert compare identify; do
+  command -v "$tool" >/dev/null || missing "$tool is missing (Debian: xvfb xdotool imagemagick)" 77
 done
-if [ ! -x "$probe" ]; then
-  echo "skipped: krablo-x-probe was not built (Debian: libx11-dev, libxtst6)"
-  exit 77
-fi
+[ -x "$probe" ] || missing "krablo-x-probe was not built (Debian: libx11-dev, libxtst6)" 77
 krablo=$(realpath "$krablo")
 probe=$(realpath "$probe")
 
@@ -149,10 +155,7 @@ expect_exit "Esc on the title screen"
 
 # 4. Alt+Enter, which needs a window manager to grant full screen; Enter itself stays out of
 # the game, which still waits on the title screen for the Esc that ends it.
-if ! command -v openbox >/dev/null; then
-  echo "skipped: Alt+Enter needs a window manager (Debian: openbox)"
-  exit 0
-fi
+command -v openbox >/dev/null || missing "Alt+Enter needs a window manager (Debian: openbox)" 0
 openbox >/dev/null 2>&1 &
 wm_pid=$!
 sleep 1

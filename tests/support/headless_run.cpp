@@ -1,28 +1,22 @@
 #include "tests/support/headless_run.h"
 
 #include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <sstream>
 
 namespace krablo_test {
 namespace {
 
-std::string Quote(const std::string& word) {
-  std::string quoted = "'";
-  for (char c : word) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return quoted + "'";
+// Adds a blank and `word` quoted for the shell.
+void AppendWord(std::string& command, const std::string& word) {
+  command += " '";
+  for (char c : word) command += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  command += "'";
 }
 
 }  // namespace
-
-ScratchDirectory::~ScratchDirectory() {
-  std::error_code ignored;
-  std::filesystem::remove_all(path, ignored);
-}
 
 std::string ReadWholeFile(const std::string& path) {
   std::ifstream file(path, std::ios::binary);
@@ -39,18 +33,21 @@ std::vector<uint8_t> ReadFileBytes(const std::string& path) {
 HeadlessResult RunHeadless(const std::string& script, const std::vector<std::string>& options,
                            const std::vector<std::string>& words) {
   HeadlessResult result;
-  char pattern[] = "/tmp/krablo-scenario-XXXXXX";
-  result.directory = mkdtemp(pattern);
-  result.scratch = std::make_shared<ScratchDirectory>(result.directory);
+  result.scratch = std::make_shared<ScratchDirectory>();
+  result.directory = result.scratch->path();
   const std::string dir = result.directory;
   std::ofstream(dir + "/script") << script;
 
-  std::string command = "cd " + Quote(dir) + " && " + Quote(KRABLO_HEADLESS_BINARY) +
-                        " --script script --trace trace";
-  for (const std::string& option : options) command += " " + Quote(option);
+  // The runner's own directory is the scratch one: its DOS files, shots and dumps land there.
+  std::string command = "cd";
+  AppendWord(command, dir);
+  command += " &&";
+  AppendWord(command, KRABLO_HEADLESS_BINARY);
+  command += " --script script --trace trace";
+  for (const std::string& option : options) AppendWord(command, option);
   if (!words.empty()) {
     command += " --";
-    for (const std::string& word : words) command += " " + Quote(word);
+    for (const std::string& word : words) AppendWord(command, word);
   }
   command += " >stdout 2>stderr";
   const int raw = std::system(command.c_str());

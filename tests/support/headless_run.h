@@ -4,16 +4,9 @@
 #include <string>
 #include <vector>
 
-namespace krablo_test {
+#include "tests/support/scratch_directory.h"
 
-// A directory of its own for one run, removed with the last result that refers to it.
-struct ScratchDirectory {
-  explicit ScratchDirectory(std::string where) : path(std::move(where)) {}
-  ~ScratchDirectory();
-  ScratchDirectory(const ScratchDirectory&) = delete;
-  ScratchDirectory& operator=(const ScratchDirectory&) = delete;
-  std::string path;
-};
+namespace krablo_test {
 
 struct HeadlessResult {
   int status = -1;
@@ -22,7 +15,7 @@ struct HeadlessResult {
   std::vector<std::string> trace;  // trace lines without their time stamps
   std::vector<double> trace_ms;    // the time stamps
   std::string directory;          // where it ran: the score file and any shots are there
-  std::shared_ptr<ScratchDirectory> scratch;
+  std::shared_ptr<ScratchDirectory> scratch;  // removed with the last result that refers to it
 };
 
 // `options` are extra words for the runner (before "--"); `words` its command line after "--".

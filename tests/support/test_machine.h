@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/machine.h"
+#include "tests/support/scratch_directory.h"
 
 namespace krablo_test {
 
@@ -21,7 +22,7 @@ class TestHost : public platform::Host {
 
 class MachineTest : public ::testing::Test {
  protected:
-  explicit MachineTest(platform::MachineConfig config = {}) : machine(config, host) {}
+  explicit MachineTest(platform::MachineConfig config = {}) : machine(InFiles(std::move(config)), host) {}
 
   // Lets machine time run to `t`, serving every event and interrupt at its own time.
   void RunUntil(platform::Clocks t) {
@@ -34,7 +35,14 @@ class MachineTest : public ::testing::Test {
   void RunFor(platform::Clocks span) { RunUntil(machine.now() + span); }
 
   TestHost host;
+  ScratchDirectory files;  // the program's directory: its DOS files go here, and go with it
   platform::Machine machine;
+
+ private:
+  platform::MachineConfig InFiles(platform::MachineConfig config) const {
+    config.file_directory = files.path();
+    return config;
+  }
 };
 
 }  // namespace krablo_test
