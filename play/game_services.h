@@ -1,5 +1,5 @@
 // What a game asks of the modules around it: the options it is played with, the walkers, the
-// scoring rules and panels, the sounds, the boss screen and the game-over step.
+// sounds, the boss screen and the game-over step.
 #pragma once
 #include <cstdint>
 
@@ -9,6 +9,7 @@
 // The options of the title screen and the hidden switches of the command line.
 extern uint8_t StartLevel;   // 0..9
 extern uint8_t StartHeight;  // 0..23 garbage rows
+extern uint8_t CrushMode;    // 0 Off: crushing walkers costs points; else On: it earns them
 extern uint8_t FreeFreezeSwitch;
 extern uint8_t PlainPauseSwitch;
 
@@ -22,25 +23,6 @@ void StepAllWalkers();
 void DropWalkersAbove(uint8_t row);
 // The sweep under a piece just locked: the number of walkers it crushed.
 uint8_t CrushWalkers();
-
-// The scoring rules and the panels beside the board.
-void ShowScore();
-void ShowLines();
-void ShowLevelName();
-void ShowCrushed(uint16_t value);
-void ShowPopulation();
-// Zeroes the piece counts and shows the empty bars.
-void ResetPieceStatistics();
-// Counts a locked piece of the kind and redraws its bar, or all of them at a new maximum.
-void CountPiece(PieceKind kind);
-void ChargeFreezeCost();
-void AddDropBonus();
-void AddCrushScore(uint8_t crushed);
-void AddLandingBonus();
-// For the n-th last of the rows just cleared, when it finds all twenty walkers alive.
-void AddFullPopulationScore(uint8_t n);
-// Raises the Level by one when the Lines call for it; true when it did.
-bool RaiseLevel();
 
 // The sample player: each sound is played to its end before the game goes on.
 void PlaySampleAndWait(const Sample& s);

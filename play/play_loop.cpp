@@ -6,7 +6,10 @@
 #include "play/game_state.h"
 #include "play/keyboard_handler.h"
 #include "play/panel_icon.h"
+#include "play/panels.h"
+#include "play/piece_statistics.h"
 #include "play/play_screen.h"
+#include "play/scoring.h"
 #include "platform/cpu.h"
 #include "playfield/line_clear.h"
 #include "shell/random.h"
@@ -25,7 +28,6 @@ uint8_t GameOver = 0;
 namespace {
 
 constexpr int8_t kEntryColumn = 5;
-constexpr int32_t kStartScorePerStep = 5000;
 constexpr uint8_t kFadeSteps = 7;
 constexpr uint16_t kLatchUsed = 0xFFFF;
 constexpr uint8_t kMostWalkers = 20;
@@ -206,7 +208,7 @@ void RestPiece() {
   LockShape(PieceColumn, PieceRow, CurrentShape, Board);
   CountPiece(CurrentKind);
   SettleCrushedWalkers();
-  AddLandingBonus();
+  AddLandingBonus(PieceRow);
   ClearRows();
   ShowScore();
   if (RaiseLevel()) {
@@ -251,7 +253,7 @@ void PrepareGame() {
   KeyPresses = 0;
   InstallKeyboardHandler(&PlayKeyboardHandler);
   ResetBoard(Board, StartHeight);
-  Score = (StartLevel + StartHeight) * kStartScorePerStep;
+  SetStartScore();
   Level = StartLevel;
   Lines = 0;
   NextKind = static_cast<PieceKind>(Random(kPieceKinds));

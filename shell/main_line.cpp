@@ -8,6 +8,7 @@
 #include "platform/dos.h"
 #include "play/keyboard_handler.h"
 #include "play/panel_icon.h"
+#include "play/panels.h"
 #include "play/play_loop.h"
 #include "shell/random.h"
 #include "shell/title_frame.h"
@@ -45,6 +46,7 @@ void StartUp() {
   SetPalette(BlackPalette);
   FillResourceTables();
   DrawTitleFrame();
+  ShowCrushed(static_cast<uint16_t>(Random(100) + 3));  // until the first game counts its own
   QuitFlag = false;
   IconPhase = 0;
   TitleShowsTitle = true;

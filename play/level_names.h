@@ -1,0 +1,9 @@
+// The names of the ten Levels, shown in the score box and by the title screen's level option.
+#pragma once
+#include <array>
+#include <string_view>
+
+inline constexpr size_t kLevelCount = 10;
+inline constexpr size_t kLevelNameMax = 15;  // characters
+
+extern const std::array<std::string_view, kLevelCount> LevelNames;
