@@ -6,6 +6,7 @@
 #include "platform/keyboard.h"
 #include "platform/keys.h"
 #include "platform/memory.h"
+#include "platform/pc.h"
 
 namespace platform {
 namespace {
@@ -247,11 +248,11 @@ uint16_t WithoutGreyCodes(uint16_t word) {
 }  // namespace
 
 void BiosKeyboardInterrupt() {
-  TakeScanCode(InPort(0x60));
-  const uint8_t port_b = InPort(0x61);
-  OutPort(0x61, port_b | 0x80);
-  OutPort(0x61, port_b);
-  OutPort(0x20, 0x20);
+  TakeScanCode(InPort(ports::kKeyboardData));
+  const uint8_t port_b = InPort(ports::kPortB);
+  OutPort(ports::kPortB, port_b | kPortBKeyboardAcknowledge);
+  OutPort(ports::kPortB, port_b);
+  OutPort(ports::kPicCommand, kEndOfInterrupt);
 }
 
 void BiosKeyboardService(Registers& regs) {

@@ -26,7 +26,6 @@ namespace {
 
 constexpr int8_t kEntryColumn = 5;
 constexpr int32_t kStartScorePerStep = 5000;
-constexpr uint8_t kFadeSteps = 7;
 constexpr uint16_t kLatchUsed = 0xFFFF;
 constexpr uint8_t kMostWalkers = 20;
 constexpr uint8_t kSlowestFall = 9;  // ticks of wait per row at Level 0, less one

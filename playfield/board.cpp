@@ -23,9 +23,6 @@ const std::array<PreviewShift, kPieceKinds> PreviewOffset = {{
 
 namespace {
 
-constexpr int kBoardLeft = 115;
-constexpr int kCellWidth = 9;
-constexpr int kCellHeight = 8;
 constexpr int kGarbagePicks = 7;
 constexpr uint8_t kMostGarbageRows = kFloorRow - 1;  // row 0 is where pieces come in
 

@@ -50,7 +50,7 @@ void StartUp() {
   TitleShowsTitle = true;
 }
 
-void FadeOut() { FadePalette(GamePalette, BlackPalette, 7); }
+void FadeOut() { FadePalette(GamePalette, BlackPalette, kFadeSteps); }
 
 void RunOuterLoop() {
   for (;;) {
