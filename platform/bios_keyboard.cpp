@@ -1,9 +1,8 @@
-// The BIOS's keyboard: its INT 9 handler turns scan codes into keystrokes in the buffer at
-// 0040:001Eh, keeping the Shift, Ctrl, Alt and lock states; INT 16h hands the keystrokes out.
+#include "platform/bios_keyboard.h"
+
 #include <optional>
 
 #include "platform/cpu.h"
-#include "platform/keyboard.h"
 #include "platform/keys.h"
 #include "platform/memory.h"
 #include "platform/pc.h"

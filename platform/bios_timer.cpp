@@ -1,6 +1,6 @@
-// The BIOS's INT 8 handler: the tick count since midnight at 0040:006Ch.
+#include "platform/bios_timer.h"
+
 #include "platform/cpu.h"
-#include "platform/machine.h"
 #include "platform/memory.h"
 #include "platform/pc.h"
 

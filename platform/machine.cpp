@@ -28,8 +28,7 @@ Machine::Machine(const MachineConfig& config, Host& host)
   current_machine = this;
   video_.Reset();
   bios_data_[bda::kEquipment] = 0xF8;  // COM1 at 3F8h, as the first word of the area says
-  bios_data_[bda::kVideoMode] = video_.mode();
-  bios_data_[bda::kScreenColumns] = kTextColumns;
+  video_.RecordMode(bios_data_);
   bios_data_[bda::kKeyBufferHead] = bda::kKeyBuffer;
   bios_data_[bda::kKeyBufferTail] = bda::kKeyBuffer;
   bios_data_[bda::kKeyBufferStart] = bda::kKeyBuffer;
@@ -249,10 +248,7 @@ void Machine::SoftwareInterrupt(uint8_t number, Registers& regs) {
       const uint16_t function = regs.ax;
       video_.Service(regs);
       if ((function >> 8) == 0x00) {
-        bios_data_[bda::kVideoMode] = video_.mode();
-        bios_data_[bda::kScreenColumns] = video_.graphics() ? 40 : 80;
-        bios_data_[bda::kCursorPosition] = 0;
-        bios_data_[bda::kCursorPosition + 1] = 0;
+        video_.RecordMode(bios_data_);
         char text[16];
         std::snprintf(text, sizeof text, "mode %X", video_.mode());
         Trace(text);

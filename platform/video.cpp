@@ -75,6 +75,13 @@ void Video::SetMode(uint8_t mode) {
   ++generation_;
 }
 
+void Video::RecordMode(std::array<uint8_t, 256>& bios_data) const {
+  bios_data[bda::kVideoMode] = mode_;
+  bios_data[bda::kScreenColumns] = static_cast<uint8_t>(graphics() ? kMode13Columns : kTextColumns);
+  bios_data[bda::kCursorPosition] = 0;
+  bios_data[bda::kCursorPosition + 1] = 0;
+}
+
 void Video::Service(Registers& regs) {
   switch (regs.ah()) {
     case 0x00: SetMode(regs.al()); break;
