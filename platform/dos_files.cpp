@@ -6,8 +6,6 @@
 
 #include <cstring>
 
-#include "platform/machine.h"
-
 namespace platform {
 namespace {
 
@@ -41,7 +39,7 @@ FileHandle DosFiles::Open(std::string_view name, bool create) {
       return kNoFile;
     }
     open_[i] = {descriptor, path};
-    machine_.Trace(std::string("file ") + (create ? "create " : "open ") + path);
+    trace_(std::string("file ") + (create ? "create " : "open ") + path);
     return static_cast<FileHandle>(i) + kFirstHandle;
   }
   return kNoFile;
@@ -75,7 +73,7 @@ size_t DosFiles::Write(FileHandle file, const void* buffer, size_t bytes) {
   if (open == nullptr) return 0;
   const ssize_t put = ::write(open->descriptor, buffer, bytes);
   const size_t written = put > 0 ? static_cast<size_t>(put) : 0;
-  machine_.Trace("file write " + open->name + " " + std::to_string(written));
+  trace_("file write " + open->name + " " + std::to_string(written));
   return written;
 }
 
@@ -87,7 +85,7 @@ void DosFiles::Close(FileHandle file) {
   OpenFile* open = Find(file);
   if (open == nullptr) return;
   ::close(open->descriptor);
-  machine_.Trace("file close " + open->name);
+  trace_("file close " + open->name);
   *open = OpenFile{};
 }
 

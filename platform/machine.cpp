@@ -24,7 +24,7 @@ Machine::Machine(const MachineConfig& config, Host& host)
       keyboard_(scheduler_, [this] { pic_.Raise(1); }),
       video_(config.display_code),
       mouse_(config.mouse),
-      files_(std::make_unique<DosFiles>(*this)) {
+      files_(std::make_unique<DosFiles>([this](std::string_view event) { Trace(event); })) {
   current_machine = this;
   video_.Reset();
   bios_data_[bda::kEquipment] = 0xF8;  // COM1 at 3F8h, as the first word of the area says

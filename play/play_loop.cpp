@@ -1,15 +1,15 @@
 #include "play/play_loop.h"
 
 #include "assets/resources.h"
+#include "common/panel_icon.h"
+#include "common/random.h"
 #include "graphics/palette.h"
 #include "play/game_services.h"
 #include "play/game_state.h"
 #include "play/keyboard_handler.h"
-#include "play/panel_icon.h"
 #include "play/play_screen.h"
 #include "platform/cpu.h"
 #include "playfield/line_clear.h"
-#include "shell/random.h"
 #include "sound/timer_tick.h"
 
 PieceKind CurrentKind = 0;

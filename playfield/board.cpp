@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
+#include "common/random.h"
 #include "graphics/screen.h"
-#include "shell/random.h"
 
 BoardCells Board{};
 
