@@ -40,7 +40,7 @@ constexpr uint8_t ControlWord(int counter, uint8_t mode) {
 }  // namespace pit
 
 // One BIOS timer tick: counter 0 at divisor 65536. The BIOS's day ends at the tick count
-// 1800B0h, which the rate makes a little longer than 24 hours.
+// 1800B0h, which the timer's rate reaches 75 ms before 24 hours are up.
 inline constexpr uint64_t kBiosTickClocks = 65536;
 inline constexpr uint32_t kBiosTicksPerDay = 0x1800B0;
 
