@@ -10,7 +10,6 @@ Font GameFont;
 
 namespace {
 
-constexpr uint16_t kScreenWidth = 320;
 constexpr uint8_t kEndCode = 255;
 constexpr size_t kHeaderBytes = sizeof(Glyph);
 

@@ -1,10 +1,9 @@
 #include "graphics/image.h"
 
+#include "graphics/screen.h"
 #include "platform/memory.h"
 
 namespace {
-
-constexpr uint16_t kScreenWidth = 320;
 
 // The one loop behind every blit: the step sees the screen byte and the image pixel of each
 // position. Offsets are words within the video segment, and the row counter is a byte, as the

@@ -12,6 +12,9 @@ extern Palette BlackPalette;
 
 void SetDacBlock(uint16_t first, uint16_t count, const uint8_t* data);
 void SetPalette(const Palette& p);
+// The steps of every fade between two screens.
+inline constexpr uint8_t kFadeSteps = 7;
+
 // Sets the DAC `steps` times, each setting halfway from the last towards `to`, the last one
 // exactly `to`; `from` itself is never set.
 void FadePalette(const Palette& from, const Palette& to, uint8_t steps);

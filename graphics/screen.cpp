@@ -11,7 +11,6 @@ uint8_t StartVideoMode = 3;
 
 namespace {
 
-constexpr uint16_t kScreenWidth = 320;
 // What the display combination query answered; kept as the BIOS gave it.
 uint8_t DisplaySupported = 0;
 uint8_t ActiveDisplayCode = 0;

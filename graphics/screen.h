@@ -4,6 +4,12 @@
 #include <cstdint>
 #include <string_view>
 
+#include "platform/pc.h"
+
+// The mode 13h screen every picture is drawn on.
+inline constexpr uint16_t kScreenWidth = platform::kMode13Width;
+inline constexpr uint16_t kScreenHeight = platform::kMode13Height;
+
 extern uint8_t StartVideoMode;
 
 void CheckVideoCard();

@@ -1,11 +1,11 @@
-// The BIOS's keyboard: its INT 9 handler turns scan codes into keystrokes in the buffer at
-// 0040:001Eh, keeping the Shift, Ctrl, Alt and lock states; INT 16h hands the keystrokes out.
+#include "platform/bios_keyboard.h"
+
 #include <optional>
 
 #include "platform/cpu.h"
-#include "platform/keyboard.h"
 #include "platform/keys.h"
 #include "platform/memory.h"
+#include "platform/pc.h"
 
 namespace platform {
 namespace {
@@ -247,11 +247,11 @@ uint16_t WithoutGreyCodes(uint16_t word) {
 }  // namespace
 
 void BiosKeyboardInterrupt() {
-  TakeScanCode(InPort(0x60));
-  const uint8_t port_b = InPort(0x61);
-  OutPort(0x61, port_b | 0x80);
-  OutPort(0x61, port_b);
-  OutPort(0x20, 0x20);
+  TakeScanCode(InPort(ports::kKeyboardData));
+  const uint8_t port_b = InPort(ports::kPortB);
+  OutPort(ports::kPortB, port_b | kPortBKeyboardAcknowledge);
+  OutPort(ports::kPortB, port_b);
+  OutPort(ports::kPicCommand, kEndOfInterrupt);
 }
 
 void BiosKeyboardService(Registers& regs) {

@@ -2,13 +2,11 @@
 #pragma once
 #include <cstdint>
 
+#include "platform/pc.h"
+
 namespace platform {
 
 using Clocks = uint64_t;
-
-inline constexpr Clocks kPitHz = 1193181;
-// One BIOS timer tick: channel 0 at divisor 65536.
-inline constexpr Clocks kBiosTickClocks = 65536;
 
 constexpr Clocks ClocksFromMs(uint64_t ms) { return (ms * kPitHz + 500) / 1000; }
 constexpr double MsFromClocks(Clocks c) { return static_cast<double>(c) * 1000.0 / kPitHz; }

@@ -2,15 +2,14 @@
 
 #include <array>
 
+#include "platform/pc.h"
 #include "platform/text_font.h"
 #include "platform/video.h"
 
 namespace platform {
 namespace {
 
-constexpr int kGraphicsWidth = 320, kGraphicsHeight = 200;
-constexpr int kColumns = 80, kRows = 25;
-constexpr int kTextWidth = kColumns * kCharWidth, kTextHeight = kRows * kCharHeight;
+constexpr int kTextWidth = kTextColumns * kCharWidth, kTextHeight = kTextRows * kCharHeight;
 
 using Rgb = std::array<uint8_t, 3>;
 
@@ -41,14 +40,14 @@ const CellRows& NineColumnRows() {
 }
 
 void RenderGraphics(const Video& video, RgbImage& out) {
-  Resize(out, kGraphicsWidth, kGraphicsHeight);
+  Resize(out, kMode13Width, kMode13Height);
   std::array<Rgb, 256> palette;
   for (int i = 0; i < 256; ++i) {
     for (int c = 0; c < 3; ++c) palette[i][c] = WidenDac(video.dac()[3 * i + c]);
   }
   const uint8_t* pixels = video.frame_buffer();
   uint8_t* dst = out.rgb.data();
-  for (int i = 0; i < kGraphicsWidth * kGraphicsHeight; ++i, dst += 3) {
+  for (int i = 0; i < kMode13Width * kMode13Height; ++i, dst += 3) {
     const Rgb& colour = palette[pixels[i]];
     dst[0] = colour[0];
     dst[1] = colour[1];
@@ -79,8 +78,8 @@ void RenderText(const Video& video, RgbImage& out) {
   }
   const CellRows& glyphs = NineColumnRows();
   const uint8_t* cell = video.text_page();
-  for (int row = 0; row < kRows; ++row) {
-    for (int column = 0; column < kColumns; ++column, cell += 2) {
+  for (int row = 0; row < kTextRows; ++row) {
+    for (int column = 0; column < kTextColumns; ++column, cell += 2) {
       const uint8_t attribute = cell[1];
       uint8_t* dst = out.rgb.data() +
                      (static_cast<size_t>(row) * kCharHeight * kTextWidth + column * kCharWidth) * 3;

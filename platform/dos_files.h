@@ -2,18 +2,22 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "platform/dos.h"
 
 namespace platform {
 
-class Machine;
-
 class DosFiles {
  public:
-  explicit DosFiles(Machine& machine) : machine_(machine) {}
+  // Each file event goes to `trace` as the trace line's event word and details.
+  using TraceSink = std::function<void(std::string_view)>;
+
+  DosFiles(std::string directory, TraceSink trace)
+      : directory_(std::move(directory)), trace_(std::move(trace)) {}
   ~DosFiles() { CloseAll(); }
   DosFiles(const DosFiles&) = delete;
   DosFiles& operator=(const DosFiles&) = delete;
@@ -36,7 +40,8 @@ class DosFiles {
   };
   OpenFile* Find(FileHandle file);
 
-  Machine& machine_;
+  std::string directory_;
+  TraceSink trace_;
   std::array<OpenFile, 15> open_{};
 };
 

@@ -59,10 +59,4 @@ class Keyboard {
   uint64_t acknowledges_ = 0;
 };
 
-// The BIOS side: its INT 9 handler fills the keyboard buffer at 0040:001Eh from the scan
-// codes (US layout, Shift, Ctrl, Alt and Caps Lock), and INT 16h functions 00h and 01h read it.
-void BiosKeyboardInterrupt();
-struct Registers;
-void BiosKeyboardService(Registers& regs);
-
 }  // namespace platform

@@ -5,16 +5,12 @@
 
 #include "platform/dos_files.h"
 #include "platform/memory.h"
+#include "platform/pc.h"
 
 namespace platform {
 namespace {
 
 Machine* current_machine = nullptr;
-
-constexpr uint16_t kPortPicCommand = 0x20, kPortPicMask = 0x21, kPortPitChannel0 = 0x40,
-                   kPortPitChannel2 = 0x42, kPortPitControl = 0x43, kPortKeyboardData = 0x60,
-                   kPortB = 0x61;
-constexpr uint8_t kSpeakerData = 0x02, kTimer2Gate = 0x01;
 
 bool IsBiosHandler(InterruptHandler handler) {
   return handler == &BiosTimerInterrupt || handler == &BiosKeyboardInterrupt;
@@ -28,17 +24,16 @@ Machine::Machine(const MachineConfig& config, Host& host)
       keyboard_(scheduler_, [this] { pic_.Raise(1); }),
       video_(config.display_code),
       mouse_(config.mouse),
-      files_(std::make_unique<DosFiles>(*this)) {
+      files_(std::make_unique<DosFiles>(config_.file_directory, [this](std::string_view event) { Trace(event); })) {
   current_machine = this;
   video_.Reset();
   bios_data_[bda::kEquipment] = 0xF8;  // COM1 at 3F8h, as the first word of the area says
-  bios_data_[bda::kVideoMode] = video_.mode();
-  bios_data_[bda::kScreenColumns] = 80;
+  video_.RecordMode(bios_data_);
   bios_data_[bda::kKeyBufferHead] = bda::kKeyBuffer;
   bios_data_[bda::kKeyBufferTail] = bda::kKeyBuffer;
-  bios_data_[0x80] = bda::kKeyBuffer;  // buffer start and end, as an AT BIOS keeps them
-  bios_data_[0x82] = bda::kKeyBufferEnd;
-  const uint32_t ticks = config.time_of_day_ticks % 0x1800B0;
+  bios_data_[bda::kKeyBufferStart] = bda::kKeyBuffer;
+  bios_data_[bda::kKeyBufferLimit] = bda::kKeyBufferEnd;
+  const uint32_t ticks = config.time_of_day_ticks % kBiosTicksPerDay;
   for (int i = 0; i < 4; ++i) bios_data_[bda::kTickCount + i] = static_cast<uint8_t>(ticks >> (8 * i));
   vectors_[8] = &BiosTimerInterrupt;
   vectors_[9] = &BiosKeyboardInterrupt;
@@ -67,7 +62,7 @@ void Machine::TakeAudio(std::vector<int16_t>& out) {
 }
 
 // The speaker's sound up to now, before port 61h or timer channel 2 change.
-void Machine::AdvanceSpeaker() { speaker_.AdvanceTo(now_, pit_, (port_b_ & kSpeakerData) != 0); }
+void Machine::AdvanceSpeaker() { speaker_.AdvanceTo(now_, pit_, (port_b_ & kPortBSpeakerData) != 0); }
 
 void Machine::RequestClose() { close_requested_ = true; }
 
@@ -180,12 +175,14 @@ void Machine::SetInterruptFlag(bool on) {
 uint8_t Machine::In(uint16_t port) {
   uint8_t value = 0xFF;
   switch (port) {
-    case kPortPicMask: value = pic_.mask(); break;
-    case kPortPitChannel0:
-    case kPortPitChannel0 + 1:
-    case kPortPitChannel2: value = pit_.ReadCounter(port - kPortPitChannel0, now_); break;
-    case kPortKeyboardData: value = keyboard_.ReadData(now_); break;
-    case kPortB: value = static_cast<uint8_t>(port_b_ | (pit_.Output(2, now_) ? 0x20 : 0)); break;
+    case ports::kPicMask: value = pic_.mask(); break;
+    case ports::kPitCounter0:
+    case ports::kPitCounter1:
+    case ports::kPitCounter2: value = pit_.ReadCounter(port - ports::kPitCounter0, now_); break;
+    case ports::kKeyboardData: value = keyboard_.ReadData(now_); break;
+    case ports::kPortB:
+      value = static_cast<uint8_t>(port_b_ | (pit_.Output(2, now_) ? kPortBTimer2Output : 0));
+      break;
     default: break;
   }
   Spend(kOperationCost);
@@ -194,28 +191,30 @@ uint8_t Machine::In(uint16_t port) {
 
 void Machine::Out(uint16_t port, uint8_t value) {
   switch (port) {
-    case kPortPicCommand: pic_.WriteCommand(value); break;
-    case kPortPicMask: pic_.WriteMask(value); break;
-    case kPortPitChannel0:
+    case ports::kPicCommand: pic_.WriteCommand(value); break;
+    case ports::kPicMask: pic_.WriteMask(value); break;
+    case ports::kPitCounter0:
       pit_.WriteCounter(0, value, now_);
       if (pit_.CountLoaded(0)) {
         Trace("timer0 " + std::to_string(pit_.Divisor(0)));
         ScheduleTimer0();
       }
       break;
-    case kPortPitChannel2:
+    case ports::kPitCounter2:
       AdvanceSpeaker();
       pit_.WriteCounter(2, value, now_);
-      if (pit_.CountLoaded(2) && pit_.Mode(2) == 3) Trace("tone " + std::to_string(pit_.Divisor(2)));
+      if (pit_.CountLoaded(2) && pit_.Mode(2) == pit::kSquareWave) {
+        Trace("tone " + std::to_string(pit_.Divisor(2)));
+      }
       break;
-    case kPortPitControl: {
+    case ports::kPitControl: {
       const int channel = value >> 6;
       if (channel == 2) AdvanceSpeaker();
       pit_.WriteControl(value, now_);
       if (channel == 0) ScheduleTimer0();
       break;
     }
-    case kPortB: WritePortB(value); break;
+    case ports::kPortB: WritePortB(value); break;
     default: break;
   }
   Spend(kOperationCost);
@@ -225,8 +224,11 @@ void Machine::WritePortB(uint8_t value) {
   const uint8_t old = port_b_;
   AdvanceSpeaker();
   port_b_ = static_cast<uint8_t>(value & 0x8F);
-  if ((old ^ value) & kTimer2Gate) pit_.SetGate(2, (value & kTimer2Gate) != 0, now_);
-  if ((old ^ value) & kSpeakerData) Trace((value & kSpeakerData) ? "speaker on" : "speaker off");
+  const uint8_t changed = static_cast<uint8_t>(old ^ value);
+  if (changed & kPortBTimer2Gate) pit_.SetGate(2, (value & kPortBTimer2Gate) != 0, now_);
+  if (changed & kPortBSpeakerData) {
+    Trace((value & kPortBSpeakerData) ? "speaker on" : "speaker off");
+  }
   keyboard_.PortB(value, now_);
 }
 
@@ -246,10 +248,7 @@ void Machine::SoftwareInterrupt(uint8_t number, Registers& regs) {
       const uint16_t function = regs.ax;
       video_.Service(regs);
       if ((function >> 8) == 0x00) {
-        bios_data_[bda::kVideoMode] = video_.mode();
-        bios_data_[bda::kScreenColumns] = video_.graphics() ? 40 : 80;
-        bios_data_[bda::kCursorPosition] = 0;
-        bios_data_[bda::kCursorPosition + 1] = 0;
+        video_.RecordMode(bios_data_);
         char text[16];
         std::snprintf(text, sizeof text, "mode %X", video_.mode());
         Trace(text);

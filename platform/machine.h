@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/bios_keyboard.h"  // the handlers vectors 8 and 9 hold at power-on
+#include "platform/bios_timer.h"
 #include "platform/clock.h"
 #include "platform/cpu.h"
 #include "platform/dos.h"
@@ -141,8 +143,5 @@ class Machine {
   bool exiting_ = false;
   std::function<void(std::string_view)> trace_;
 };
-
-// The BIOS's own timer handler: it advances the tick count at 0040:006Ch.
-void BiosTimerInterrupt();
 
 }  // namespace platform

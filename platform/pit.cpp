@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/pc.h"
+
 namespace platform {
 
 namespace {
@@ -84,7 +86,7 @@ std::optional<Clocks> Pit::Wave::NextRise(Clocks after) const {
 // --- Channel bookkeeping ---
 
 uint32_t Pit::HighPart(uint8_t mode, uint32_t count) {
-  return mode == 2 ? count - 1 : (count + 1) / 2;
+  return mode == pit::kRateGenerator ? count - 1 : (count + 1) / 2;
 }
 
 void Pit::Settle(Channel& ch, Clocks now) {
@@ -103,7 +105,7 @@ void Pit::LoadCount(Channel& ch, uint32_t raw, Clocks now) {
   const bool running = ch.has_count && ch.gate;
   ch.has_count = true;
   switch (ch.mode) {
-    case 0:
+    case pit::kInterruptOnTerminalCount:
       // Every count restarts the one-shot: low from now, high at the terminal count.
       if (ch.gate) {
         ch.wave = Wave::OneShot(now + ch.count);
@@ -112,8 +114,8 @@ void Pit::LoadCount(Channel& ch, uint32_t raw, Clocks now) {
         ch.wave = Wave::Constant(false);
       }
       break;
-    case 2:
-    case 3:
+    case pit::kRateGenerator:
+    case pit::kSquareWave:
       if (running) {
         ScheduleCount(ch, now);
       } else {
@@ -132,7 +134,7 @@ void Pit::ScheduleCount(Channel& ch, Clocks now) {
   const Wave& w = ch.wave;
   const uint32_t phase = w.Phase(now);
   const uint32_t high = HighPart(ch.mode, ch.count);
-  if (ch.mode == 3 && phase < w.high) {
+  if (ch.mode == pit::kSquareWave && phase < w.high) {
     ch.switch_at = now + (w.high - phase);  // falling edge: the new count starts low
     ch.next = Wave::Periodic(ch.switch_at - high, ch.count, high);
   } else {
@@ -150,23 +152,24 @@ uint16_t Pit::CountValue(const Channel& ch, Clocks now) {
     case Wave::Kind::kOneShot: return static_cast<uint16_t>(w.origin - now);
     case Wave::Kind::kPeriodic: {
       const uint32_t phase = w.Phase(now);
-      if (ch.mode != 3) return static_cast<uint16_t>(w.period - phase);
+      if (ch.mode != pit::kSquareWave) return static_cast<uint16_t>(w.period - phase);
       return static_cast<uint16_t>(w.period - 2 * (phase < w.high ? phase : phase - w.high));
     }
     case Wave::Kind::kConstant: break;
   }
-  return static_cast<uint16_t>(ch.mode == 0 && ch.has_count ? ch.remaining : ch.count);
+  const bool one_shot_running = ch.mode == pit::kInterruptOnTerminalCount && ch.has_count;
+  return static_cast<uint16_t>(one_shot_running ? ch.remaining : ch.count);
 }
 
 // --- Ports ---
 
 void Pit::Reset(Clocks now) {
   channels_ = {};
-  WriteControl(0x36, now);  // channel 0: low then high byte, mode 3
+  WriteControl(pit::ControlWord(0, pit::kSquareWave), now);
   WriteCounter(0, 0, now);
   WriteCounter(0, 0, now);
   SetGate(2, false, now);
-  WriteControl(0xB6, now);  // channel 2: low then high byte, mode 3
+  WriteControl(pit::ControlWord(2, pit::kSquareWave), now);
   WriteCounter(2, 0, now);
   WriteCounter(2, 0, now);
 }
@@ -193,7 +196,8 @@ void Pit::WriteControl(uint8_t value, Clocks now) {
   ch.switching = false;
   ch.latched = false;
   ch.read_high = false;
-  ch.wave = Wave::Constant(mode != 0);  // mode 0 waits low, the others high
+  // Mode 0 waits low, the others high.
+  ch.wave = Wave::Constant(mode != pit::kInterruptOnTerminalCount);
 }
 
 void Pit::WriteCounter(int channel, uint8_t value, Clocks now) {
@@ -204,7 +208,7 @@ void Pit::WriteCounter(int channel, uint8_t value, Clocks now) {
   if (!ch.expect_high) {
     ch.low_byte = value;
     ch.expect_high = true;
-    if (ch.mode == 0) {  // the first byte stops a one-shot
+    if (ch.mode == pit::kInterruptOnTerminalCount) {  // the first byte stops a one-shot
       ch.has_count = false;
       ch.wave = Wave::Constant(false);
     }
@@ -236,7 +240,7 @@ void Pit::SetGate(int channel, bool high, Clocks now) {
   ch.gate = high;
   if (!ch.has_count) return;
   switch (ch.mode) {
-    case 0:  // the gate pauses the count
+    case pit::kInterruptOnTerminalCount:  // the gate pauses the count
       if (!high) {
         ch.remaining = ch.wave.kind == Wave::Kind::kOneShot && ch.wave.origin > now
                            ? ch.wave.origin - now
@@ -246,8 +250,9 @@ void Pit::SetGate(int channel, bool high, Clocks now) {
         ch.wave = ch.remaining > 0 ? Wave::OneShot(now + ch.remaining) : Wave::Constant(true);
       }
       break;
-    case 2:
-    case 3:  // a low gate holds the output high; the rising gate starts the newest count
+    case pit::kRateGenerator:
+    case pit::kSquareWave:
+      // A low gate holds the output high; the rising gate starts the newest count.
       ch.switching = false;
       ch.wave = high ? Wave::Periodic(now, ch.count, HighPart(ch.mode, ch.count))
                      : Wave::Constant(true);

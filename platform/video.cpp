@@ -4,11 +4,11 @@
 #include <cstring>
 
 #include "platform/cpu.h"
+#include "platform/pc.h"
 
 namespace platform {
 namespace {
 
-constexpr int kColumns = 80, kRows = 25;
 constexpr uint8_t kBlankAttribute = 0x07;
 
 std::array<uint8_t, 768> BuildDefaultPalette() {
@@ -75,13 +75,20 @@ void Video::SetMode(uint8_t mode) {
   ++generation_;
 }
 
+void Video::RecordMode(std::array<uint8_t, 256>& bios_data) const {
+  bios_data[bda::kVideoMode] = mode_;
+  bios_data[bda::kScreenColumns] = static_cast<uint8_t>(graphics() ? kMode13Columns : kTextColumns);
+  bios_data[bda::kCursorPosition] = 0;
+  bios_data[bda::kCursorPosition + 1] = 0;
+}
+
 void Video::Service(Registers& regs) {
   switch (regs.ah()) {
     case 0x00: SetMode(regs.al()); break;
     case 0x0E: Teletype(static_cast<char>(regs.al())); break;
     case 0x0F:
       regs.set_al(mode_);
-      regs.set_ah(graphics() ? 40 : kColumns);
+      regs.set_ah(graphics() ? kMode13Columns : kTextColumns);
       regs.set_bh(0);
       break;
     case 0x10:
@@ -116,24 +123,24 @@ void Video::Teletype(char c) {
     case '\b': cursor_column_ = std::max(cursor_column_ - 1, 0); return;
     case '\a': return;
     default: {
-      const size_t cell = 2 * static_cast<size_t>(cursor_row_ * kColumns + cursor_column_);
+      const size_t cell = 2 * static_cast<size_t>(cursor_row_ * kTextColumns + cursor_column_);
       text_page_[cell] = static_cast<uint8_t>(c);
-      if (++cursor_column_ == kColumns) {
+      if (++cursor_column_ == kTextColumns) {
         cursor_column_ = 0;
         ++cursor_row_;
       }
     }
   }
-  if (cursor_row_ == kRows) {
+  if (cursor_row_ == kTextRows) {
     ScrollUp();
-    cursor_row_ = kRows - 1;
+    cursor_row_ = kTextRows - 1;
   }
 }
 
 void Video::ScrollUp() {
-  constexpr size_t kRowBytes = 2 * kColumns;
-  std::memmove(text_page_.data(), text_page_.data() + kRowBytes, kRowBytes * (kRows - 1));
-  for (size_t i = kRowBytes * (kRows - 1); i < kRowBytes * kRows; i += 2) {
+  constexpr size_t kRowBytes = 2 * kTextColumns;
+  std::memmove(text_page_.data(), text_page_.data() + kRowBytes, kRowBytes * (kTextRows - 1));
+  for (size_t i = kRowBytes * (kTextRows - 1); i < kRowBytes * kTextRows; i += 2) {
     text_page_[i] = ' ';
     text_page_[i + 1] = kBlankAttribute;
   }

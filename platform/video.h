@@ -22,6 +22,9 @@ class Video {
   void SetMode(uint8_t mode);
   // The BIOS teletype: writes a character at the cursor of page 0 and moves it (text modes).
   void Teletype(char c);
+  // What the BIOS keeps in its data area after a mode set: the mode, the text columns, and the
+  // cursor of page 0 at home.
+  void RecordMode(std::array<uint8_t, 256>& bios_data) const;
 
   uint8_t mode() const { return mode_; }
   bool graphics() const { return mode_ == 0x13; }

@@ -1,5 +1,6 @@
 #include "play/keyboard_handler.h"
 
+#include "platform/pc.h"
 #include "sound/sample_player.h"
 
 uint8_t MoveLeft = 0;
@@ -15,11 +16,6 @@ uint32_t KeyPresses = 0;
 namespace {
 
 constexpr uint8_t kKeyboardInterrupt = 9;
-constexpr uint16_t kKeyboardData = 0x60;
-constexpr uint16_t kPortB = 0x61;
-constexpr uint8_t kAcknowledgeBit = 0x80;
-constexpr uint16_t kPicCommand = 0x20;
-constexpr uint8_t kEndOfInterrupt = 0x20;
 
 platform::InterruptHandler SavedKeyboardVector = nullptr;
 
@@ -68,9 +64,10 @@ void ActOn(uint8_t code) {
 
 // The XT way: pulse bit 7 of port B, which every controller since takes in its stride.
 void AcknowledgeKeyboard() {
-  const uint8_t value = platform::InPort(kPortB);
-  platform::OutPort(kPortB, static_cast<uint8_t>(value | kAcknowledgeBit));
-  platform::OutPort(kPortB, value);
+  const uint8_t value = platform::InPort(platform::ports::kPortB);
+  platform::OutPort(platform::ports::kPortB,
+                    static_cast<uint8_t>(value | platform::kPortBKeyboardAcknowledge));
+  platform::OutPort(platform::ports::kPortB, value);
 }
 
 }  // namespace
@@ -86,7 +83,7 @@ void RestoreKeyboardVector() { platform::SetVector(kKeyboardInterrupt, SavedKeyb
 bool KeyboardVectorChanged() { return platform::GetVector(kKeyboardInterrupt) != SavedKeyboardVector; }
 
 void PlayKeyboardHandler() {
-  ActOn(platform::InPort(kKeyboardData));
+  ActOn(platform::InPort(platform::ports::kKeyboardData));
   AcknowledgeKeyboard();
-  platform::OutPort(kPicCommand, kEndOfInterrupt);
+  platform::OutPort(platform::ports::kPicCommand, platform::kEndOfInterrupt);
 }

@@ -1,18 +1,18 @@
 #include "play/play_loop.h"
 
 #include "assets/resources.h"
+#include "common/panel_icon.h"
+#include "common/random.h"
 #include "graphics/palette.h"
 #include "play/game_services.h"
 #include "play/game_state.h"
 #include "play/keyboard_handler.h"
-#include "play/panel_icon.h"
 #include "play/panels.h"
 #include "play/piece_statistics.h"
 #include "play/play_screen.h"
 #include "play/scoring.h"
 #include "platform/cpu.h"
 #include "playfield/line_clear.h"
-#include "shell/random.h"
 #include "sound/timer_tick.h"
 
 PieceKind CurrentKind = 0;
@@ -28,7 +28,6 @@ uint8_t GameOver = 0;
 namespace {
 
 constexpr int8_t kEntryColumn = 5;
-constexpr uint8_t kFadeSteps = 7;
 constexpr uint16_t kLatchUsed = 0xFFFF;
 constexpr uint8_t kMostWalkers = 20;
 constexpr uint8_t kSlowestFall = 9;  // ticks of wait per row at Level 0, less one

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
+#include "common/random.h"
 #include "graphics/screen.h"
-#include "shell/random.h"
 
 BoardCells Board{};
 
@@ -23,9 +23,6 @@ const std::array<PreviewShift, kPieceKinds> PreviewOffset = {{
 
 namespace {
 
-constexpr int kBoardLeft = 115;
-constexpr int kCellWidth = 9;
-constexpr int kCellHeight = 8;
 constexpr int kGarbagePicks = 7;
 constexpr uint8_t kMostGarbageRows = kFloorRow - 1;  // row 0 is where pieces come in
 

@@ -8,6 +8,13 @@ inline constexpr int kBoardColumns = 10;
 inline constexpr int kBoardRows = 25;  // rows 0..23 are played in, row 24 is the floor
 inline constexpr int kFloorRow = 24;
 
+// Cell (c, r) is drawn at x = kBoardLeft + 9c, y = 8r as a 9 x 8 box: the play area runs from
+// x 115 to 204.
+inline constexpr int kBoardLeft = 115;
+inline constexpr int kCellWidth = 9;
+inline constexpr int kCellHeight = 8;
+inline constexpr int kBoardRight = kBoardLeft + kBoardColumns * kCellWidth - 1;
+
 // Cell (c, r) is byte r * 10 + c: 1 is free, 0 is filled.
 using BoardCells = std::array<uint8_t, kBoardColumns * kBoardRows>;
 inline constexpr uint8_t kFree = 1;

@@ -20,10 +20,11 @@ void TakeOutRow(BoardCells& board, int row) {
   std::fill_n(RowStart(board, 0), kBoardColumns, kFree);
 }
 
-// The same on the screen: the strip above the row moves down 8 pixels, walkers and all.
+// The same on the screen: the strip above the row moves down a cell, walkers and all.
 void ScrollDownOver(int row) {
-  MoveBlock(115, 0, 204, static_cast<uint16_t>(8 * row + 7), 0, 8, 0, 0);
-  FillBox(115, 0, 204, 7, kBlack);
+  const auto bottom = static_cast<uint16_t>(kCellHeight * row + kCellHeight - 1);
+  MoveBlock(kBoardLeft, 0, kBoardRight, bottom, 0, kCellHeight, 0, 0);
+  FillBox(kBoardLeft, 0, kBoardRight, kCellHeight - 1, kBlack);
 }
 
 }  // namespace

@@ -1,16 +1,16 @@
 #include "shell/main_line.h"
 
 #include "assets/resources.h"
+#include "common/panel_icon.h"
+#include "common/random.h"
 #include "graphics/font.h"
 #include "graphics/palette.h"
 #include "graphics/screen.h"
 #include "platform/cpu.h"
 #include "platform/dos.h"
 #include "play/keyboard_handler.h"
-#include "play/panel_icon.h"
 #include "play/panels.h"
 #include "play/play_loop.h"
-#include "shell/random.h"
 #include "shell/title_frame.h"
 #include "shell/title_phase.h"
 #include "sound/delay.h"
@@ -52,7 +52,7 @@ void StartUp() {
   TitleShowsTitle = true;
 }
 
-void FadeOut() { FadePalette(GamePalette, BlackPalette, 7); }
+void FadeOut() { FadePalette(GamePalette, BlackPalette, kFadeSteps); }
 
 void RunOuterLoop() {
   for (;;) {

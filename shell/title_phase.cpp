@@ -12,7 +12,7 @@ constexpr uint8_t kEsc = 27;
 // Until the title screen is drawn, the frame is shown and a console key decides: Esc
 // leaves, any other key plays.
 void TitlePhase() {
-  FadePalette(BlackPalette, GamePalette, 7);
+  FadePalette(BlackPalette, GamePalette, kFadeSteps);
   const uint8_t key = ReadConsoleKey();
   if (key == 0) ReadConsoleKey();  // the scan code half of an extended key
   if (key == kEsc) QuitFlag = true;

@@ -1,6 +1,7 @@
 #include "sound/timer_tick.h"
 
 #include "platform/cpu.h"
+#include "platform/pc.h"
 
 uint16_t TickCount = 0;
 
@@ -10,15 +11,16 @@ platform::InterruptHandler SavedTimerVector = nullptr;
 
 void GameTickHandler() {
   ++TickCount;
-  platform::OutPort(0x20, 0x20);
+  platform::OutPort(platform::ports::kPicCommand, platform::kEndOfInterrupt);
 }
 
 void SetTimerRate(uint16_t hz) {
-  const uint16_t divisor = hz == 0 ? 0 : static_cast<uint16_t>(kTimerInputHz / hz);
+  const uint16_t divisor = hz == 0 ? 0 : static_cast<uint16_t>(platform::kPitHz / hz);
   platform::Cli();
-  platform::OutPort(0x43, 0x34);
-  platform::OutPort(0x40, static_cast<uint8_t>(divisor));
-  platform::OutPort(0x40, static_cast<uint8_t>(divisor >> 8));
+  platform::OutPort(platform::ports::kPitControl,
+                    platform::pit::ControlWord(0, platform::pit::kRateGenerator));
+  platform::OutPort(platform::ports::kPitCounter0, static_cast<uint8_t>(divisor));
+  platform::OutPort(platform::ports::kPitCounter0, static_cast<uint8_t>(divisor >> 8));
   platform::Sti();
 }
 

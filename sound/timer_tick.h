@@ -4,9 +4,6 @@
 
 #include "platform/cpu.h"
 
-// The interval timer's input clock, from which every divisor is worked out.
-inline constexpr uint32_t kTimerInputHz = 1193181;
-
 extern uint16_t TickCount;
 
 void GameTickHandler();

@@ -2,6 +2,7 @@
 // panel around the population bar, the crushed counter and the PanelIcon, and the credits.
 #include "assets/generator/font_art.h"
 #include "assets/generator/pictures.h"
+#include "platform/pc.h"
 
 namespace {
 
@@ -176,7 +177,7 @@ void SunkenFrame(Canvas& c, int x1, int y1, int x2, int y2) {
 }
 
 Canvas DrawTitlePicture(const Art& art) {
-  Canvas screen(320, 200, kPanel);
+  Canvas screen(platform::kMode13Width, platform::kMode13Height, kPanel);
   screen.Bevel(2, 2, 208, 190, kLight, kDark);
   screen.Fill(5, 5, 205, 55, kBlack);
   SunkenFrame(screen, 5, 5, 205, 55);
@@ -191,7 +192,7 @@ Canvas DrawTitlePicture(const Art& art) {
 }
 
 Canvas DrawTitleSidePicture(const Art& art) {
-  Canvas screen(320, 200, kPanel);
+  Canvas screen(platform::kMode13Width, platform::kMode13Height, kPanel);
   screen.Bevel(209, 3, 314, 192, kLight, kDark);
   // The population bar and its scale, five walkers to a mark.
   SunkenFrame(screen, 220, 13, 223, 114);

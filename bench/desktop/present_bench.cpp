@@ -12,11 +12,12 @@
 #include <thread>
 
 #include "platform/display.h"
+#include "platform/pc.h"
 #include "platform/sdl/sdl_window.h"
 
 namespace {
 
-constexpr int kWidth = 320, kHeight = 200, kScale = 4;
+constexpr int kWidth = platform::kMode13Width, kHeight = platform::kMode13Height, kScale = 4;
 
 // User plus system time of a process, in seconds, from /proc.
 double ProcessSeconds(long pid) {

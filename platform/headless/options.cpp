@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "platform/headless/script.h"
+#include "platform/pc.h"
 
 namespace platform::headless {
 namespace {
@@ -16,8 +17,6 @@ std::optional<unsigned long> ParseNumber(const std::string& text) {
   }
   return std::stoul(text);
 }
-
-constexpr unsigned long kTicksPerDay = 0x1800B0;
 
 }  // namespace
 
@@ -60,8 +59,8 @@ Options ParseOptions(int argc, char** argv, std::string& error) {
       else options.until = *until;
     } else if (option == "--seed") {
       const std::optional<unsigned long> seed = ParseNumber(value);
-      if (!seed || *seed >= kTicksPerDay) {
-        error = "--seed takes a tick count of the day, 0 to " + std::to_string(kTicksPerDay - 1) +
+      if (!seed || *seed >= kBiosTicksPerDay) {
+        error = "--seed takes a tick count of the day, 0 to " + std::to_string(kBiosTicksPerDay - 1) +
                 ": '" + value + "'";
       }
       else options.machine.time_of_day_ticks = static_cast<uint32_t>(*seed);

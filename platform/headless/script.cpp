@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <sstream>
 
+#include "platform/pc.h"
+
 namespace platform::headless {
 namespace {
 
@@ -134,7 +136,7 @@ bool Parser::LineCommand(const std::string& raw, std::string& message) {
   if (command == "move") {
     if (!need(2, 2)) return false;
     const std::optional<int> x = ParseInt(w[1]), y = ParseInt(w[2]);
-    if (!x || !y || *x < 0 || *x >= 320 || *y < 0 || *y >= 200) {
+    if (!x || !y || *x < 0 || *x >= kMode13Width || *y < 0 || *y >= kMode13Height) {
       message = "the point must lie on the 320 x 200 screen";
       return false;
     }

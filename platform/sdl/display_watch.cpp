@@ -2,11 +2,13 @@
 
 #include <cstring>
 
+#include "platform/pc.h"
+
 namespace platform::sdl {
 namespace {
 
-constexpr size_t kPixels = 320 * 200;
-constexpr size_t kTextCells = 80 * 25 * 2;
+constexpr size_t kPixels = kMode13Width * kMode13Height;
+constexpr size_t kTextCells = kTextColumns * kTextRows * 2;
 
 }  // namespace
 

@@ -1,5 +1,6 @@
 #include "platform/sdl/keyboard_feed.h"
 
+#include "platform/bios_keyboard.h"
 #include "platform/memory.h"
 
 namespace platform::sdl {

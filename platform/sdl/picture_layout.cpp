@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "platform/pc.h"
+
 namespace platform::sdl {
 namespace {
-
-constexpr int kScreenWidth = 320, kScreenHeight = 200;
 
 // A coordinate across `size` window pixels mapped onto `count` screen pixels.
 int Scale(int offset, int size, int count) {
@@ -56,8 +56,8 @@ std::vector<int> FirstDestinations(const std::vector<int>& sources, int source_s
 }
 
 Point ScreenPixelAt(const Rect& picture, int window_x, int window_y) {
-  return {Scale(window_x - picture.x, picture.width, kScreenWidth),
-          Scale(window_y - picture.y, picture.height, kScreenHeight)};
+  return {Scale(window_x - picture.x, picture.width, kMode13Width),
+          Scale(window_y - picture.y, picture.height, kMode13Height)};
 }
 
 }  // namespace platform::sdl

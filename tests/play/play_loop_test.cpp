@@ -12,12 +12,12 @@
 #include <vector>
 
 #include "assets/resources.h"
+#include "common/random.h"
 #include "graphics/font.h"
 #include "play/game_services.h"
 #include "play/keyboard_handler.h"
 #include "platform/keys.h"
 #include "platform/memory.h"
-#include "shell/random.h"
 #include "sound/timer_tick.h"
 #include "tests/support/test_machine.h"
 

@@ -1,8 +1,8 @@
-#include "play/panel_icon.h"
+#include "common/panel_icon.h"
 
 #include "assets/resources.h"
+#include "common/random.h"
 #include "graphics/image.h"
-#include "shell/random.h"
 
 uint8_t IconPhase = 0;
 

@@ -1,0 +1,9 @@
+// The BIOS's own timer handler on INT 8: it advances the tick count at 0040:006Ch and raises
+// the midnight flag when the day is over.
+#pragma once
+
+namespace platform {
+
+void BiosTimerInterrupt();
+
+}  // namespace platform
