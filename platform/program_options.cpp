@@ -59,11 +59,6 @@ class Words {
   bool operand_given_ = false;
 };
 
-struct HelpEntry {
-  std::string left;  // the option and its value's name
-  std::string help;
-};
-
 std::vector<HelpEntry> HelpEntries(const ProgramInterface& interface) {
   std::vector<HelpEntry> entries;
   for (const ProgramOption& option : interface.options) {
@@ -106,18 +101,22 @@ CommandLineReading ReadCommandLine(const ProgramInterface& interface, int argc, 
   return {};
 }
 
-std::string UsageText(const ProgramInterface& interface) {
-  const std::vector<HelpEntry> entries = HelpEntries(interface);
+std::string HelpColumns(const std::vector<HelpEntry>& entries) {
   size_t width = 0;
   for (const HelpEntry& entry : entries) width = std::max(width, entry.left.size());
   const std::string indent(2 + width + 2, ' ');
-  std::string text = "usage: " + interface.program + " " + interface.synopsis + "\n";
-  text += interface.summary + "\n\nOptions:\n";
+  std::string text;
   for (const HelpEntry& entry : entries) {
     text += "  " + entry.left + std::string(width + 2 - entry.left.size(), ' ');
     for (char c : entry.help) text += c == '\n' ? "\n" + indent : std::string(1, c);
     text += "\n";
   }
+  return text;
+}
+
+std::string UsageText(const ProgramInterface& interface) {
+  std::string text = "usage: " + interface.program + " " + interface.synopsis + "\n";
+  text += interface.summary + "\n\nOptions:\n" + HelpColumns(HelpEntries(interface));
   if (!interface.notes.empty()) text += "\n" + interface.notes + "\n";
   return text;
 }

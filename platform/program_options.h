@@ -43,6 +43,14 @@ CommandLineReading ReadCommandLine(const ProgramInterface& interface, int argc, 
 // The --help text: the usage line, the summary, one entry for each option, the notes.
 std::string UsageText(const ProgramInterface& interface);
 
+// A help text's two columns, as --help writes its options: each entry's left words, then its
+// explanation, whose '\n' starts another line in the same column.
+struct HelpEntry {
+  std::string left;
+  std::string help;
+};
+std::string HelpColumns(const std::vector<HelpEntry>& entries);
+
 // The --version line: the program's name and the project's version.
 std::string VersionLine(const ProgramInterface& interface);
 

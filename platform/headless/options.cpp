@@ -44,7 +44,10 @@ ProgramInterface HeadlessInterface(Options& options) {
       "the WORDs are the program's command line.";
   interface.passed_on = &machine.command_line;
   interface.notes =
-      "Exit status: the program's exit code; 124 when --until switched the machine off;\n"
+      "The script has one command a line; # starts a comment. TIME is a number with the unit\n"
+      "ms, s or t (timer ticks, about 54.9 ms); each command happens at the script's time:\n" +
+      ScriptCommandsHelp() +
+      "\nExit status: the program's exit code; 124 when --until switched the machine off;\n"
       "2 for a bad option or script line.";
   interface.options = {
       {"--script", "FILE", "the input timeline; - reads standard input", "a file name", Text(options.script)},
