@@ -17,6 +17,24 @@ std::string Quote(const std::string& word) {
   return quoted + "'";
 }
 
+HeadlessResult InScratchDirectory() {
+  HeadlessResult result;
+  char pattern[] = "/tmp/krablo-scenario-XXXXXX";
+  result.directory = mkdtemp(pattern);
+  result.scratch = std::make_shared<ScratchDirectory>(result.directory);
+  return result;
+}
+
+// Runs the shell command in the result's directory, its output in files there.
+void Execute(HeadlessResult& result, const std::string& command) {
+  const std::string dir = result.directory;
+  const std::string line = "cd " + Quote(dir) + " && " + command + " >stdout 2>stderr";
+  const int raw = std::system(line.c_str());
+  result.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  result.output = ReadWholeFile(dir + "/stdout");
+  result.errors = ReadWholeFile(dir + "/stderr");
+}
+
 }  // namespace
 
 ScratchDirectory::~ScratchDirectory() {
@@ -38,25 +56,17 @@ std::vector<uint8_t> ReadFileBytes(const std::string& path) {
 
 HeadlessResult RunHeadless(const std::string& script, const std::vector<std::string>& options,
                            const std::vector<std::string>& words) {
-  HeadlessResult result;
-  char pattern[] = "/tmp/krablo-scenario-XXXXXX";
-  result.directory = mkdtemp(pattern);
-  result.scratch = std::make_shared<ScratchDirectory>(result.directory);
+  HeadlessResult result = InScratchDirectory();
   const std::string dir = result.directory;
   std::ofstream(dir + "/script") << script;
 
-  std::string command = "cd " + Quote(dir) + " && " + Quote(KRABLO_HEADLESS_BINARY) +
-                        " --script script --trace trace";
+  std::string command = Quote(KRABLO_HEADLESS_BINARY) + " --script script --trace trace";
   for (const std::string& option : options) command += " " + Quote(option);
   if (!words.empty()) {
     command += " --";
     for (const std::string& word : words) command += " " + Quote(word);
   }
-  command += " >stdout 2>stderr";
-  const int raw = std::system(command.c_str());
-  result.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-  result.output = ReadWholeFile(dir + "/stdout");
-  result.errors = ReadWholeFile(dir + "/stderr");
+  Execute(result, command);
 
   std::istringstream trace(ReadWholeFile(dir + "/trace"));
   for (std::string line; std::getline(trace, line);) {
@@ -64,6 +74,15 @@ HeadlessResult RunHeadless(const std::string& script, const std::vector<std::str
     result.trace_ms.push_back(std::atof(line.substr(0, space).c_str()));
     result.trace.push_back(line.substr(space + 1));
   }
+  return result;
+}
+
+HeadlessResult RunProgram(const std::string& binary, const std::vector<std::string>& words,
+                          const std::string& environment) {
+  HeadlessResult result = InScratchDirectory();
+  std::string command = environment + " " + Quote(binary);
+  for (const std::string& word : words) command += " " + Quote(word);
+  Execute(result, command);
   return result;
 }
 
