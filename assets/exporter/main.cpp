@@ -115,9 +115,9 @@ platform::ProgramInterface ExporterInterface(std::string& dir) {
   interface.program = "krablo-assets";
   interface.synopsis = "[OPTION...] DIR";
   interface.summary =
-      "Writes every built-in picture and the font as PNG, the text screen as PNG and every\n"
-      "sound as WAV into DIR, made if need be.";
-  interface.notes = "Exit status: 0; 1 when a file cannot be written; 2 for a bad option.";
+      "Writes the built-in resources into DIR, made if need be: each picture, the font and\n"
+      "the text screen as PNG, each sound as WAV.";
+  interface.notes = "Exit status: 0; 1 when a file cannot be written; 2 for a bad option or no DIR.";
   interface.operand = &dir;
   interface.operand_name = "DIR";
   return interface;

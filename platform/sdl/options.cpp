@@ -12,7 +12,7 @@ ProgramInterface DesktopInterface(DesktopOptions& options) {
   interface.synopsis = "[OPTION...] [-- WORD...]";
   interface.summary = "Plays KRABLO in a window; the WORDs are the game's command line.";
   interface.passed_on = &options.command_line;
-  interface.notes = "Exit status: 0 when the game ends; 1 without a display; 2 for a bad option.";
+  interface.notes = "Exit status: 0 when the game ends; 1 without a display; 2 for a bad option or word.";
   interface.options = {
       {"--scale", "N",
        "open the window at N times 320 x 240, 1 to " + std::to_string(kMaxScale) +
