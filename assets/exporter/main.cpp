@@ -5,6 +5,7 @@
 // catalogue.
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "platform/display.h"
 #include "platform/headless/png_writer.h"
 #include "platform/headless/wav_writer.h"
+#include "platform/program_options.h"
 #include "platform/video.h"
 
 namespace {
@@ -108,17 +110,30 @@ void Exporter::TextScreen() {
   Check(platform::headless::WritePng(path, image), path);
 }
 
+platform::ProgramInterface ExporterInterface(std::string& dir) {
+  platform::ProgramInterface interface;
+  interface.program = "krablo-assets";
+  interface.synopsis = "[OPTION...] DIR";
+  interface.summary =
+      "Writes the built-in resources into DIR, made if need be: each picture, the font and\n"
+      "the text screen as PNG, each sound as WAV.";
+  interface.notes = "Exit status: 0; 1 when a file cannot be written; 2 for a bad option or no DIR.";
+  interface.operand = &dir;
+  interface.operand_name = "DIR";
+  return interface;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: %s DIR\n", argv[0]);
-    return 2;
+  std::string dir;
+  if (const std::optional<int> status = platform::AnswerCommandLine(ExporterInterface(dir), argc, argv)) {
+    return *status;
   }
   std::error_code error;
-  std::filesystem::create_directories(argv[1], error);
+  std::filesystem::create_directories(dir, error);
   FillResourceTables();
-  Exporter out{argv[1], {}};
+  Exporter out{dir, {}};
   for (uint8_t c : GamePalette) out.palette_rgb.push_back(platform::WidenDac(c));
 
   out.Picture("TitlePicture", TitlePicture, false);

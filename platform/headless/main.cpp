@@ -11,8 +11,6 @@
 
 namespace {
 
-constexpr int kUsageError = 2;
-
 bool ReadScript(const std::string& path, std::string& text) {
   if (path.empty()) return true;
   std::ostringstream buffer;
@@ -33,28 +31,26 @@ bool ReadScript(const std::string& path, std::string& text) {
 
 int main(int argc, char** argv) {
   using namespace platform::headless;
-  std::string error;
-  const Options options = ParseOptions(argc, argv, error);
-  if (!error.empty()) {
-    std::fprintf(stderr, "krablo-headless: %s\n", error.c_str());
-    return kUsageError;
+  Options options;
+  if (const std::optional<int> status = platform::AnswerCommandLine(HeadlessInterface(options), argc, argv)) {
+    return *status;
   }
   std::string text;
   if (!ReadScript(options.script, text)) {
     std::fprintf(stderr, "krablo-headless: cannot read script %s\n", options.script.c_str());
-    return kUsageError;
+    return platform::kUsageErrorStatus;
   }
   std::optional<ScriptError> script_error;
   const std::vector<ScriptAction> script = ParseScript(text, script_error);
   if (script_error) {
     std::fprintf(stderr, "krablo-headless: script line %d: %s\n", script_error->line,
                  script_error->message.c_str());
-    return kUsageError;
+    return platform::kUsageErrorStatus;
   }
   static Runner runner(options);
   if (!runner.error().empty()) {
     std::fprintf(stderr, "krablo-headless: %s\n", runner.error().c_str());
-    return kUsageError;
+    return platform::kUsageErrorStatus;
   }
   runner.Run(script);
 }

@@ -1,7 +1,6 @@
 #include "platform/headless/options.h"
 
-#include <cstdlib>
-#include <string_view>
+#include <optional>
 
 #include "platform/headless/script.h"
 #include "platform/pc.h"
@@ -18,62 +17,77 @@ std::optional<unsigned long> ParseNumber(const std::string& text) {
   return std::stoul(text);
 }
 
+std::function<bool(const std::string&)> Text(std::string& field) {
+  return [&field](const std::string& value) {
+    field = value;
+    return true;
+  };
+}
+
+std::function<bool(const std::string&)> Set(bool& field, bool to) {
+  return [&field, to](const std::string&) {
+    field = to;
+    return true;
+  };
+}
+
 }  // namespace
 
-Options ParseOptions(int argc, char** argv, std::string& error) {
-  Options options;
-  for (int i = 1; i < argc; ++i) {
-    const std::string_view option = argv[i];
-    if (option == "--") {
-      for (++i; i < argc; ++i) options.machine.command_line.emplace_back(argv[i]);
-      break;
-    }
-    if (option == "--windows") {
-      options.machine.windows = true;
-      continue;
-    }
-    if (option == "--no-mouse") {
-      options.machine.mouse = false;
-      continue;
-    }
-    const bool takes_value = option == "--script" || option == "--seed" || option == "--until" ||
-                             option == "--display-code" || option == "--audio" || option == "--trace";
-    if (!takes_value) {
-      error = "unknown option '" + std::string(option) + "'";
-      return options;
-    }
-    if (i + 1 >= argc) {
-      error = "option '" + std::string(option) + "' needs a value";
-      return options;
-    }
-    const std::string value = argv[++i];
-    if (option == "--script") {
-      options.script = value;
-    } else if (option == "--audio") {
-      options.audio = value;
-    } else if (option == "--trace") {
-      options.trace = value;
-    } else if (option == "--until") {
-      const std::optional<Clocks> until = ParseTime(value);
-      if (!until) error = "bad time for --until: '" + value + "'";
-      else options.until = *until;
-    } else if (option == "--seed") {
-      const std::optional<unsigned long> seed = ParseNumber(value);
-      if (!seed || *seed >= kBiosTicksPerDay) {
-        error = "--seed takes a tick count of the day, 0 to " + std::to_string(kBiosTicksPerDay - 1) +
-                ": '" + value + "'";
-      }
-      else options.machine.time_of_day_ticks = static_cast<uint32_t>(*seed);
-    } else if (value == "none") {
-      options.machine.display_code = Video::kNoDisplayCombination;
-    } else {
-      const std::optional<unsigned long> code = ParseNumber(value);
-      if (!code || *code > 0xFF) error = "bad display code: '" + value + "'";
-      else options.machine.display_code = static_cast<int>(*code);
-    }
-    if (!error.empty()) return options;
-  }
-  return options;
+ProgramInterface HeadlessInterface(Options& options) {
+  MachineConfig& machine = options.machine;
+  ProgramInterface interface;
+  interface.program = "krablo-headless";
+  interface.synopsis = "[OPTION...] [-- WORD...]";
+  interface.summary =
+      "Runs KRABLO on a machine of virtual time, as fast as it can, driven by a script;\n"
+      "the WORDs are the program's command line.";
+  interface.passed_on = &machine.command_line;
+  interface.notes =
+      "The script has one command a line; # starts a comment. TIME is a number with the unit\n"
+      "ms, s or t (timer ticks, about 54.9 ms); each command happens at the script's time:\n" +
+      ScriptCommandsHelp() +
+      "\nExit status: the program's exit code; 124 when --until switched the machine off;\n"
+      "2 for a bad option or script line.";
+  interface.options = {
+      {"--script", "FILE", "the input timeline; - reads standard input", "a file name", Text(options.script)},
+      {"--seed", "N",
+       "the time of day the machine reports at power-on, as a number\n(it fixes the random sequence); default 0",
+       "a tick count of the day, 0 to " + std::to_string(kBiosTicksPerDay - 1),
+       [&machine](const std::string& value) {
+         const std::optional<unsigned long> seed = ParseNumber(value);
+         if (!seed || *seed >= kBiosTicksPerDay) return false;
+         machine.time_of_day_ticks = static_cast<uint32_t>(*seed);
+         return true;
+       }},
+      {"--until", "TIME",
+       "switch the machine off at that machine time if the program still\nruns, exit status 124; default 3600s",
+       "a time such as 250ms, 1.5s or 18t, up to 1000000s",
+       [&options](const std::string& value) {
+         const std::optional<Clocks> until = ParseTime(value);
+         if (until) options.until = *until;
+         return until.has_value();
+       }},
+      {"--display-code", "N",
+       "the active display code the video BIOS reports (default 8);\n"
+       "the word none makes the display-combination call unsupported",
+       "a number from 0 to 255, or none",
+       [&machine](const std::string& value) {
+         if (value == "none") {
+           machine.display_code = Video::kNoDisplayCombination;
+           return true;
+         }
+         const std::optional<unsigned long> code = ParseNumber(value);
+         if (!code || *code > 0xFF) return false;
+         machine.display_code = static_cast<int>(*code);
+         return true;
+       }},
+      {"--windows", "", "answer the enhanced-mode check as MS Windows would", "", Set(machine.windows, true)},
+      {"--no-mouse", "", "no mouse driver", "", Set(machine.mouse, false)},
+      {"--audio", "FILE", "the speaker's output as a WAV file, 48 kHz, mono, 16-bit", "a file name",
+       Text(options.audio)},
+      {"--trace", "FILE", "one line per machine event", "a file name", Text(options.trace)},
+  };
+  return interface;
 }
 
 }  // namespace platform::headless

@@ -1,11 +1,10 @@
 // The headless runner's command line.
 #pragma once
-#include <optional>
 #include <string>
-#include <vector>
 
 #include "platform/clock.h"
 #include "platform/machine.h"
+#include "platform/program_options.h"
 
 namespace platform::headless {
 
@@ -17,7 +16,8 @@ struct Options {
   std::string trace;
 };
 
-// Parses argv; on a bad option, `error` says which.
-Options ParseOptions(int argc, char** argv, std::string& error);
+// The runner's options, each filling its part of `options`; the words after "--" become the
+// machine's command line.
+ProgramInterface HeadlessInterface(Options& options);
 
 }  // namespace platform::headless

@@ -1,9 +1,11 @@
 #include "platform/headless/script.h"
 
+#include <cstdint>
 #include <cstdlib>
 #include <sstream>
 
 #include "platform/pc.h"
+#include "platform/program_options.h"
 
 namespace platform::headless {
 namespace {
@@ -24,164 +26,193 @@ std::optional<int> ParseInt(const std::string& text) {
   return static_cast<int>(value);
 }
 
-class Parser {
- public:
-  bool Line(const std::string& raw, std::string& message);
-  std::vector<ScriptAction> actions;
-
- private:
-  bool LineCommand(const std::string& raw, std::string& message);
-  void AddKey(ScriptAction::Kind kind, Key key, Clocks when) {
-    ScriptAction action;
-    action.kind = kind;
-    action.key = key;
-    action.when = when;
-    actions.push_back(action);
-  }
-  void Press(Key key, Clocks hold, bool shift);
-  bool Type(std::string_view text, std::string& message);
-
-  Clocks time_ = 0;
+// One line of the script, its comment taken off.
+struct ScriptLine {
+  std::vector<std::string> words;  // the command, then its arguments
+  std::string_view rest;           // all after the command, outer blanks taken off
 };
 
-void Parser::Press(Key key, Clocks hold, bool shift) {
-  const std::optional<Key> left_shift = KeyFromName("LeftShift");
-  if (shift) AddKey(ScriptAction::Kind::KeyDown, *left_shift, time_);
-  AddKey(ScriptAction::Kind::KeyDown, key, time_);
-  AddKey(ScriptAction::Kind::KeyUp, key, time_ + hold);
-  if (shift) AddKey(ScriptAction::Kind::KeyUp, *left_shift, time_ + hold);
-  time_ += hold;
+// The actions so far, and the script's time, which the commands move on.
+struct Timeline {
+  std::vector<ScriptAction> actions;
+  Clocks time = 0;
+
+  ScriptAction& Add(ScriptAction::Kind kind, Clocks when) {
+    ScriptAction& action = actions.emplace_back();
+    action.kind = kind;
+    action.when = when;
+    return action;
+  }
+  void AddKey(ScriptAction::Kind kind, Key key, Clocks when) { Add(kind, when).key = key; }
+
+  void Press(Key key, Clocks hold, bool shift) {
+    const std::optional<Key> left_shift = KeyFromName("LeftShift");
+    if (shift) AddKey(ScriptAction::Kind::KeyDown, *left_shift, time);
+    AddKey(ScriptAction::Kind::KeyDown, key, time);
+    AddKey(ScriptAction::Kind::KeyUp, key, time + hold);
+    if (shift) AddKey(ScriptAction::Kind::KeyUp, *left_shift, time + hold);
+    time += hold;
+  }
+};
+
+std::optional<Clocks> TimeArgument(const std::string& word, std::string& message) {
+  std::optional<Clocks> time = ParseTime(word);
+  if (!time) message = "bad time '" + word + "'";
+  return time;
 }
 
-bool Parser::Type(std::string_view text, std::string& message) {
-  for (char c : text) {
+std::optional<Key> KeyArgument(const std::string& word, std::string& message) {
+  std::optional<Key> key = KeyFromName(word);
+  if (!key) message = "unknown key '" + word + "'";
+  return key;
+}
+
+// The commands: each reads its arguments into the timeline, or says what is wrong with them.
+
+bool Wait(Timeline& timeline, const ScriptLine& line, std::string& message) {
+  const std::optional<Clocks> time = TimeArgument(line.words[1], message);
+  if (time) timeline.time += *time;
+  return time.has_value();
+}
+
+bool At(Timeline& timeline, const ScriptLine& line, std::string& message) {
+  const std::optional<Clocks> time = TimeArgument(line.words[1], message);
+  if (!time) return false;
+  if (*time < timeline.time) {
+    message = "'at " + line.words[1] + "' lies before the script's time";
+    return false;
+  }
+  timeline.time = *time;
+  return true;
+}
+
+template <ScriptAction::Kind kKind>
+bool KeyChange(Timeline& timeline, const ScriptLine& line, std::string& message) {
+  const std::optional<Key> key = KeyArgument(line.words[1], message);
+  if (key) timeline.AddKey(kKind, *key, timeline.time);
+  return key.has_value();
+}
+
+bool Press(Timeline& timeline, const ScriptLine& line, std::string& message) {
+  const std::optional<Key> key = KeyArgument(line.words[1], message);
+  if (!key) return false;
+  std::optional<Clocks> hold = kDefaultPress;
+  if (line.words.size() == 3 && !(hold = TimeArgument(line.words[2], message))) return false;
+  timeline.Press(*key, *hold, false);
+  return true;
+}
+
+bool Type(Timeline& timeline, const ScriptLine& line, std::string& message) {
+  for (char c : line.rest) {
     const std::optional<KeyStroke> stroke = KeyForCharacter(c);
     if (!stroke) {
       message = std::string("cannot type the character '") + c + "'";
       return false;
     }
-    Press(stroke->key, kDefaultPress, stroke->shift);
+    timeline.Press(stroke->key, kDefaultPress, stroke->shift);
   }
   return true;
 }
 
-bool Parser::Line(const std::string& raw, std::string& message) {
-  if (!LineCommand(raw, message)) return false;
-  if (time_ <= kLatestTime) return true;
-  message = "the script runs past a million seconds";
-  return false;
+bool Move(Timeline& timeline, const ScriptLine& line, std::string& message) {
+  const std::optional<int> x = ParseInt(line.words[1]), y = ParseInt(line.words[2]);
+  if (!x || !y || *x < 0 || *x >= kMode13Width || *y < 0 || *y >= kMode13Height) {
+    message = "the point must lie on the 320 x 200 screen";
+    return false;
+  }
+  ScriptAction& action = timeline.Add(ScriptAction::Kind::MouseMove, timeline.time);
+  action.x = *x;
+  action.y = *y;
+  return true;
 }
 
-bool Parser::LineCommand(const std::string& raw, std::string& message) {
-  const std::string line = raw.substr(0, raw.find('#'));
-  const std::vector<std::string> w = Words(line);
-  if (w.empty()) return true;
-  const std::string& command = w[0];
-  auto need = [&](size_t low, size_t high) {
-    if (w.size() - 1 >= low && w.size() - 1 <= high) return true;
-    message = "wrong number of arguments for '" + command + "'";
+bool Click(Timeline& timeline, const ScriptLine& line, std::string& message) {
+  const bool right = line.words.size() == 2 && line.words[1] == "right";
+  if (line.words.size() == 2 && !right && line.words[1] != "left") {
+    message = "click takes left or right";
     return false;
-  };
-  auto time_arg = [&](size_t i) {
-    std::optional<Clocks> t = ParseTime(w[i]);
-    if (!t) message = "bad time '" + w[i] + "'";
-    return t;
-  };
-  auto key_arg = [&](size_t i) {
-    std::optional<Key> key = KeyFromName(w[i]);
-    if (!key) message = "unknown key '" + w[i] + "'";
-    return key;
-  };
+  }
+  for (const bool pressed : {true, false}) {
+    ScriptAction& action =
+        timeline.Add(ScriptAction::Kind::MouseButton, pressed ? timeline.time : timeline.time + kDefaultPress);
+    action.button = right ? 1 : 0;
+    action.pressed = pressed;
+  }
+  timeline.time += kDefaultPress;
+  return true;
+}
 
-  if (command == "wait" || command == "at") {
-    if (!need(1, 1)) return false;
-    const std::optional<Clocks> t = time_arg(1);
-    if (!t) return false;
-    if (command == "wait") {
-      time_ += *t;
-    } else if (*t < time_) {
-      message = "'at " + w[1] + "' lies before the script's time";
-      return false;
-    } else {
-      time_ = *t;
-    }
-    return true;
+template <ScriptAction::Kind kKind>
+bool SaveScreen(Timeline& timeline, const ScriptLine& line, std::string&) {
+  timeline.Add(kKind, timeline.time).file = line.words[1];
+  return true;
+}
+
+bool Close(Timeline& timeline, const ScriptLine&, std::string&) {
+  timeline.Add(ScriptAction::Kind::Close, timeline.time);
+  return true;
+}
+
+struct ScriptCommand {
+  std::string_view name;
+  std::string_view arguments;  // their names, for the help and the message on a wrong count
+  size_t fewest, most;         // how many words of arguments it takes
+  std::string_view help;
+  bool (*parse)(Timeline& timeline, const ScriptLine& line, std::string& message);
+};
+
+constexpr size_t kAnyCount = SIZE_MAX;
+
+constexpr ScriptCommand kCommands[] = {
+    {"wait", "TIME", 1, 1, "let the machine run for TIME", &Wait},
+    {"at", "TIME", 1, 1, "let it run until machine time TIME", &At},
+    {"down", "KEY", 1, 1, "press a physical key and hold it (the keyboard repeats it)",
+     &KeyChange<ScriptAction::Kind::KeyDown>},
+    {"up", "KEY", 1, 1, "release it", &KeyChange<ScriptAction::Kind::KeyUp>},
+    {"press", "KEY [TIME]", 1, 2, "down, then up after TIME (default 40ms)", &Press},
+    {"type", "TEXT", 1, kAnyCount, "press the keys that type TEXT (US layout), 40ms each", &Type},
+    {"move", "X Y", 2, 2, "put the mouse pointer over screen pixel (X, Y) of 320 x 200", &Move},
+    {"click", "[left|right]", 0, 1, "press and release a mouse button (default left), 40ms", &Click},
+    {"shot", "FILE", 1, 1, "save what the display shows now as PNG", &SaveScreen<ScriptAction::Kind::Shot>},
+    {"dump", "FILE", 1, 1, "save the frame-buffer bytes, then the DAC bytes", &SaveScreen<ScriptAction::Kind::Dump>},
+    {"close", "", 0, 0, "the user closes the window", &Close},
+};
+
+const ScriptCommand* FindCommand(std::string_view name) {
+  for (const ScriptCommand& command : kCommands) {
+    if (name == command.name) return &command;
   }
-  if (command == "down" || command == "up") {
-    if (!need(1, 1)) return false;
-    const std::optional<Key> key = key_arg(1);
-    if (!key) return false;
-    AddKey(command == "down" ? ScriptAction::Kind::KeyDown : ScriptAction::Kind::KeyUp, *key, time_);
-    return true;
+  return nullptr;
+}
+
+ScriptLine SplitLine(const std::string& raw) {
+  const std::string_view text = std::string_view(raw).substr(0, raw.find('#'));
+  ScriptLine line{Words(std::string(text)), {}};
+  if (line.words.empty()) return line;
+  const size_t start = text.find(line.words[0]) + line.words[0].size();
+  const size_t first = text.find_first_not_of(" \t", start);
+  const size_t last = text.find_last_not_of(" \t\r");
+  if (first != std::string_view::npos) line.rest = text.substr(first, last - first + 1);
+  return line;
+}
+
+bool ParseLine(Timeline& timeline, const std::string& raw, std::string& message) {
+  const ScriptLine line = SplitLine(raw);
+  if (line.words.empty()) return true;
+  const ScriptCommand* command = FindCommand(line.words[0]);
+  if (command == nullptr) {
+    message = "unknown command '" + line.words[0] + "'";
+    return false;
   }
-  if (command == "press") {
-    if (!need(1, 2)) return false;
-    const std::optional<Key> key = key_arg(1);
-    if (!key) return false;
-    std::optional<Clocks> hold = kDefaultPress;
-    if (w.size() == 3 && !(hold = time_arg(2))) return false;
-    Press(*key, *hold, false);
-    return true;
+  const size_t count = line.words.size() - 1;
+  if (count < command->fewest || count > command->most) {
+    message = "'" + line.words[0] + "' takes " +
+              (command->arguments.empty() ? std::string("no arguments") : std::string(command->arguments));
+    return false;
   }
-  if (command == "type") {
-    const size_t start = line.find("type") + 4;
-    const size_t first = line.find_first_not_of(" \t", start);
-    const size_t last = line.find_last_not_of(" \t\r");
-    if (first == std::string::npos) {
-      message = "nothing to type";
-      return false;
-    }
-    return Type(std::string_view(line).substr(first, last - first + 1), message);
-  }
-  if (command == "move") {
-    if (!need(2, 2)) return false;
-    const std::optional<int> x = ParseInt(w[1]), y = ParseInt(w[2]);
-    if (!x || !y || *x < 0 || *x >= kMode13Width || *y < 0 || *y >= kMode13Height) {
-      message = "the point must lie on the 320 x 200 screen";
-      return false;
-    }
-    ScriptAction action;
-    action.kind = ScriptAction::Kind::MouseMove;
-    action.x = *x, action.y = *y, action.when = time_;
-    actions.push_back(action);
-    return true;
-  }
-  if (command == "click") {
-    if (!need(0, 1)) return false;
-    if (w.size() == 2 && w[1] != "left" && w[1] != "right") {
-      message = "click takes left or right";
-      return false;
-    }
-    ScriptAction action;
-    action.kind = ScriptAction::Kind::MouseButton;
-    action.button = w.size() == 2 && w[1] == "right" ? 1 : 0;
-    action.pressed = true;
-    action.when = time_;
-    actions.push_back(action);
-    action.pressed = false;
-    action.when = time_ + kDefaultPress;
-    actions.push_back(action);
-    time_ += kDefaultPress;
-    return true;
-  }
-  if (command == "shot" || command == "dump") {
-    if (!need(1, 1)) return false;
-    ScriptAction action;
-    action.kind = command == "shot" ? ScriptAction::Kind::Shot : ScriptAction::Kind::Dump;
-    action.file = w[1];
-    action.when = time_;
-    actions.push_back(action);
-    return true;
-  }
-  if (command == "close") {
-    if (!need(0, 0)) return false;
-    ScriptAction action;
-    action.kind = ScriptAction::Kind::Close;
-    action.when = time_;
-    actions.push_back(action);
-    return true;
-  }
-  message = "unknown command '" + command + "'";
+  if (!command->parse(timeline, line, message)) return false;
+  if (timeline.time <= kLatestTime) return true;
+  message = "the script runs past a million seconds";
   return false;
 }
 
@@ -204,19 +235,29 @@ std::optional<Clocks> ParseTime(std::string_view text) {
   return static_cast<Clocks>(clocks + 0.5);
 }
 
+std::string ScriptCommandsHelp() {
+  std::vector<HelpEntry> entries;
+  for (const ScriptCommand& command : kCommands) {
+    std::string left(command.name);
+    if (!command.arguments.empty()) left += " " + std::string(command.arguments);
+    entries.push_back({left, std::string(command.help)});
+  }
+  return HelpColumns(entries);
+}
+
 std::vector<ScriptAction> ParseScript(std::string_view text, std::optional<ScriptError>& error) {
-  Parser parser;
+  Timeline timeline;
   std::istringstream in{std::string(text)};
   int number = 0;
   for (std::string line; std::getline(in, line);) {
     ++number;
     std::string message;
-    if (!parser.Line(line, message)) {
+    if (!ParseLine(timeline, line, message)) {
       error = ScriptError{number, message};
       return {};
     }
   }
-  return parser.actions;
+  return timeline.actions;
 }
 
 }  // namespace platform::headless

@@ -30,6 +30,9 @@ struct ScriptError {
 // Parses the whole script; on a bad line, `error` names it and the result is empty.
 std::vector<ScriptAction> ParseScript(std::string_view text, std::optional<ScriptError>& error);
 
+// One line for each command: its arguments and what it does.
+std::string ScriptCommandsHelp();
+
 // The latest machine time a script or --until may name: a million seconds.
 inline constexpr Clocks kLatestTime = 1000000 * kPitHz;
 

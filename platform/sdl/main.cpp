@@ -6,14 +6,15 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <optional>
 #include <string>
 
+#include "platform/sdl/held_errors.h"
 #include "platform/sdl/options.h"
 #include "platform/sdl/sdl_host.h"
 
 namespace {
 
-constexpr int kUsageError = 2;
 constexpr int kNoWindow = 1;
 
 uint64_t MicrosecondsSinceMidnight() {
@@ -27,31 +28,42 @@ uint64_t MicrosecondsSinceMidnight() {
   return whole * 1000000 + static_cast<uint64_t>(micros);
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  using namespace platform::sdl;
-  std::string error;
-  const DesktopOptions options = ParseDesktopOptions(argc, argv, error);
-  if (!error.empty()) {
-    std::fprintf(stderr, "krablo: %s\n", error.c_str());
-    return kUsageError;
-  }
-  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+// Without a display SDL tries one video driver after another, and the libraries under them
+// complain on standard error as each fails, before SDL falls back to drawing nowhere. Those
+// complaints are held back: the player reads one line on why there is no window, and sees
+// them only if a display was found after all.
+bool StartVideo() {
+  platform::sdl::HeldErrors complaints;
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-    std::fprintf(stderr, "krablo: cannot start the display: %s\n", SDL_GetError());
-    return kNoWindow;
+    const std::string reason = SDL_GetError();
+    complaints.Drop();
+    std::fprintf(stderr, "krablo: cannot start the display: %s\n", reason.c_str());
+    return false;
   }
-  // Without a display SDL falls back to drawing nowhere; unless that was asked for, a game
-  // nobody can see is not started.
+  // A game nobody can see is not started, unless drawing nowhere was asked for.
   const char* driver = SDL_GetCurrentVideoDriver();
   const bool invisible = driver != nullptr && (std::strcmp(driver, "offscreen") == 0 ||
                                                 std::strcmp(driver, "dummy") == 0);
   if (invisible && std::getenv("SDL_VIDEODRIVER") == nullptr) {
+    complaints.Drop();
     std::fprintf(stderr, "krablo: cannot start the display: no display found (is DISPLAY set?)\n");
     SDL_Quit();
-    return kNoWindow;
+    return false;
   }
+  complaints.Show();
+  return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  using namespace platform::sdl;
+  DesktopOptions options;
+  if (const std::optional<int> status = platform::AnswerCommandLine(DesktopInterface(options), argc, argv)) {
+    return *status;
+  }
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  if (!StartVideo()) return kNoWindow;
   platform::MachineConfig config;
   config.command_line = options.command_line;
   config.time_of_day_ticks = BiosTicksAt(MicrosecondsSinceMidnight());

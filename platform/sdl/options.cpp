@@ -1,38 +1,38 @@
 #include "platform/sdl/options.h"
 
 #include <cstdlib>
-#include <string_view>
 
 #include "platform/clock.h"
 #include "platform/pc.h"
 
 namespace platform::sdl {
 
-DesktopOptions ParseDesktopOptions(int argc, const char* const* argv, std::string& error) {
-  DesktopOptions options;
-  bool program_words = false;
-  for (int i = 1; i < argc; ++i) {
-    const std::string_view word = argv[i];
-    if (program_words) {
-      options.command_line.emplace_back(word);
-    } else if (word == "--") {
-      program_words = true;
-    } else if (word == "--fullscreen") {
-      options.fullscreen = true;
-    } else if (word == "--scale") {
-      const char* value = i + 1 < argc ? argv[++i] : "";
-      char* end = nullptr;
-      const long scale = std::strtol(value, &end, 10);
-      if (*value == '\0' || *end != '\0' || scale < 1 || scale > kMaxScale) {
-        error = "--scale needs a whole number from 1 to " + std::to_string(kMaxScale);
-        return options;
-      }
-      options.scale = static_cast<int>(scale);
-    } else {
-      options.command_line.emplace_back(word);
-    }
-  }
-  return options;
+ProgramInterface DesktopInterface(DesktopOptions& options) {
+  ProgramInterface interface;
+  interface.program = "krablo";
+  interface.synopsis = "[OPTION...] [-- WORD...]";
+  interface.summary = "Plays KRABLO in a window; the WORDs are the game's command line.";
+  interface.passed_on = &options.command_line;
+  interface.notes = "Exit status: 0 when the game ends; 1 without a display; 2 for a bad option or word.";
+  interface.options = {
+      {"--scale", "N",
+       "open the window at N times 320 x 240, 1 to " + std::to_string(kMaxScale) +
+           "\n(default: the largest that fits the desktop, at most 4)",
+       "a whole number from 1 to " + std::to_string(kMaxScale),
+       [&options](const std::string& value) {
+         char* end = nullptr;
+         const long scale = std::strtol(value.c_str(), &end, 10);
+         if (value.empty() || *end != '\0' || scale < 1 || scale > kMaxScale) return false;
+         options.scale = static_cast<int>(scale);
+         return true;
+       }},
+      {"--fullscreen", "", "start in full screen", "",
+       [&options](const std::string&) {
+         options.fullscreen = true;
+         return true;
+       }},
+  };
+  return interface;
 }
 
 uint32_t BiosTicksAt(uint64_t microseconds_since_midnight) {

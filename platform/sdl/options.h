@@ -4,19 +4,21 @@
 #include <string>
 #include <vector>
 
+#include "platform/program_options.h"
+
 namespace platform::sdl {
 
 struct DesktopOptions {
   int scale = 0;  // the window's first size in 320 x 240 units; 0 picks one for the desktop
   bool fullscreen = false;
-  std::vector<std::string> command_line;  // everything else, in order
+  std::vector<std::string> command_line;  // the words after "--", in order
 };
 
 inline constexpr int kMaxScale = 8;
 
 // "--scale N" (1 to kMaxScale) and "--fullscreen" are the window's; after "--" every word is
-// the program's. `error` says what was wrong with a window option.
-DesktopOptions ParseDesktopOptions(int argc, const char* const* argv, std::string& error);
+// the program's.
+ProgramInterface DesktopInterface(DesktopOptions& options);
 
 // The BIOS tick count at a time of day, for the machine's clock at power-on.
 uint32_t BiosTicksAt(uint64_t microseconds_since_midnight);

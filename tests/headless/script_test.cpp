@@ -102,31 +102,51 @@ TEST(Script, BadLinesAreNamedByNumber) {
   }
 }
 
+// Reads the runner's words into fresh options; the error is empty when they were taken.
+platform::headless::Options ReadOptions(std::vector<const char*> words, std::string& error) {
+  words.insert(words.begin(), "krablo-headless");
+  platform::headless::Options options;
+  error = platform::ReadCommandLine(platform::headless::HeadlessInterface(options), static_cast<int>(words.size()),
+                                    words.data())
+              .error;
+  return options;
+}
+
 TEST(Options, TheMachineIsConfiguredAsAsked) {
-  const char* argv[] = {"krablo-headless", "--seed", "1234", "--display-code", "10", "--no-mouse",
-                        "--windows", "--until", "2s", "--", "one", "two"};
   std::string error;
-  const auto options =
-      platform::headless::ParseOptions(static_cast<int>(std::size(argv)), const_cast<char**>(argv), error);
+  const auto options = ReadOptions({"--seed", "1234", "--display-code", "10", "--no-mouse", "--windows",
+                                    "--until", "2s", "--script", "-", "--", "one", "--two"},
+                                   error);
   EXPECT_EQ(error, "");
   EXPECT_EQ(options.machine.time_of_day_ticks, 1234u);
   EXPECT_EQ(options.machine.display_code, 10);
   EXPECT_FALSE(options.machine.mouse);
   EXPECT_TRUE(options.machine.windows);
   EXPECT_EQ(options.until, 2 * platform::kPitHz);
-  EXPECT_EQ(options.machine.command_line, (std::vector<std::string>{"one", "two"}));
+  EXPECT_EQ(options.script, "-");
+  EXPECT_EQ(options.machine.command_line, (std::vector<std::string>{"one", "--two"}));
 }
 
-TEST(Options, NumbersAreDecimalAndInRange) {
-  for (const char* bad : {"010x", "+5", " 5", "0x10", "1573040", "-1"}) {
-    const char* argv[] = {"krablo-headless", "--seed", bad};
+TEST(Options, BadValuesAreRefusedByName) {
+  struct Case {
+    std::vector<const char*> words;
+    const char* named;
+  };
+  for (const Case& c : {Case{{"--seed", "010x"}, "--seed"}, Case{{"--seed", "+5"}, "--seed"},
+                        Case{{"--seed", " 5"}, "--seed"}, Case{{"--seed", "0x10"}, "--seed"},
+                        Case{{"--seed", "1573040"}, "--seed"}, Case{{"--seed", "-1"}, "--seed"},
+                        Case{{"--until", "5"}, "--until"}, Case{{"--display-code", "256"}, "--display-code"},
+                        Case{{"--display-code", "None"}, "--display-code"}, Case{{"--trace"}, "--trace"},
+                        Case{{"one"}, "one"}}) {
     std::string error;
-    platform::headless::ParseOptions(3, const_cast<char**>(argv), error);
-    EXPECT_NE(error, "") << bad;
+    ReadOptions(c.words, error);
+    EXPECT_NE(error.find(c.named), std::string::npos) << c.named << ": " << error;
   }
-  const char* argv[] = {"krablo-headless", "--seed", "010", "--display-code", "none"};
+}
+
+TEST(Options, NumbersAreDecimal) {
   std::string error;
-  const auto options = platform::headless::ParseOptions(5, const_cast<char**>(argv), error);
+  const auto options = ReadOptions({"--seed", "010", "--display-code", "none"}, error);
   EXPECT_EQ(error, "");
   EXPECT_EQ(options.machine.time_of_day_ticks, 10u);
   EXPECT_EQ(options.machine.display_code, platform::Video::kNoDisplayCombination);

@@ -26,33 +26,30 @@ TEST(PacerTest, OnlyAStallMovesTheOrigin) {
   EXPECT_NEAR(pacer.WaitBefore(ClocksFromMs(55), 151000), 4000, 1);
 }
 
-std::vector<const char*> Argv(std::initializer_list<const char*> words) {
-  std::vector<const char*> argv{"krablo"};
-  argv.insert(argv.end(), words);
-  return argv;
+// Reads the window's words into fresh options; the error is empty when they were taken.
+DesktopOptions Parse(std::vector<const char*> words, std::string& error) {
+  words.insert(words.begin(), "krablo");
+  DesktopOptions options;
+  error = ReadCommandLine(DesktopInterface(options), static_cast<int>(words.size()), words.data()).error;
+  return options;
 }
 
-DesktopOptions Parse(std::initializer_list<const char*> words, std::string& error) {
-  const std::vector<const char*> argv = Argv(words);
-  return ParseDesktopOptions(static_cast<int>(argv.size()), argv.data(), error);
-}
-
-TEST(DesktopOptionsTest, WindowOptionsAreTakenOutAndTheRestGoesToTheProgram) {
+TEST(DesktopOptionsTest, WindowOptionsAreTakenAndTheWordsAfterTheDoubleDashGoToTheProgram) {
   std::string error;
-  const DesktopOptions options = Parse({"word", "--scale", "3", "--fullscreen", "-x", "again"}, error);
+  const DesktopOptions options = Parse({"--scale", "3", "--fullscreen", "--", "word", "--scale", "9", "--"}, error);
   EXPECT_EQ(error, "");
   EXPECT_EQ(options.scale, 3);
   EXPECT_TRUE(options.fullscreen);
-  EXPECT_EQ(options.command_line, (std::vector<std::string>{"word", "-x", "again"}));
+  EXPECT_EQ(options.command_line, (std::vector<std::string>{"word", "--scale", "9", "--"}));
 }
 
-TEST(DesktopOptionsTest, AfterTheDoubleDashEveryWordIsTheProgramsOwn) {
-  std::string error;
-  const DesktopOptions options = Parse({"--", "--scale", "9", "--fullscreen", "--"}, error);
-  EXPECT_EQ(error, "");
-  EXPECT_EQ(options.scale, 0);
-  EXPECT_FALSE(options.fullscreen);
-  EXPECT_EQ(options.command_line, (std::vector<std::string>{"--scale", "9", "--fullscreen", "--"}));
+TEST(DesktopOptionsTest, AWordBeforeTheDoubleDashIsRefused) {
+  for (const char* word : {"word", "-x"}) {
+    std::string error;
+    const DesktopOptions options = Parse({"--fullscreen", word}, error);
+    EXPECT_NE(error.find(word), std::string::npos) << error;
+    EXPECT_TRUE(options.command_line.empty());
+  }
 }
 
 TEST(DesktopOptionsTest, AScaleMustBeAWholeNumberInRange) {
@@ -65,6 +62,7 @@ TEST(DesktopOptionsTest, AScaleMustBeAWholeNumberInRange) {
   Parse({"--scale"}, error);
   EXPECT_NE(error, "");
   EXPECT_EQ(Parse({"--scale", "8"}, error).scale, 8);
+  EXPECT_EQ(error, "");
 }
 
 TEST(DesktopOptionsTest, TheClockStartsAtTheTimeOfDayInBiosTicks) {

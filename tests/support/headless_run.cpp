@@ -16,6 +16,26 @@ void AppendWord(std::string& command, const std::string& word) {
   command += "'";
 }
 
+HeadlessResult InScratchDirectory() {
+  HeadlessResult result;
+  result.scratch = std::make_shared<ScratchDirectory>();
+  result.directory = result.scratch->path();
+  return result;
+}
+
+// Runs the shell command in the result's directory, its output in files there: the program's
+// own directory is the scratch one, so its DOS files, shots and dumps land there too.
+void Execute(HeadlessResult& result, const std::string& command) {
+  const std::string dir = result.directory;
+  std::string line = "cd";
+  AppendWord(line, dir);
+  line += " && " + command + " >stdout 2>stderr";
+  const int raw = std::system(line.c_str());
+  result.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  result.output = ReadWholeFile(dir + "/stdout");
+  result.errors = ReadWholeFile(dir + "/stderr");
+}
+
 }  // namespace
 
 std::string ReadWholeFile(const std::string& path) {
@@ -32,16 +52,11 @@ std::vector<uint8_t> ReadFileBytes(const std::string& path) {
 
 HeadlessResult RunHeadless(const std::string& script, const std::vector<std::string>& options,
                            const std::vector<std::string>& words) {
-  HeadlessResult result;
-  result.scratch = std::make_shared<ScratchDirectory>();
-  result.directory = result.scratch->path();
+  HeadlessResult result = InScratchDirectory();
   const std::string dir = result.directory;
   std::ofstream(dir + "/script") << script;
 
-  // The runner's own directory is the scratch one: its DOS files, shots and dumps land there.
-  std::string command = "cd";
-  AppendWord(command, dir);
-  command += " &&";
+  std::string command;
   AppendWord(command, KRABLO_HEADLESS_BINARY);
   command += " --script script --trace trace";
   for (const std::string& option : options) AppendWord(command, option);
@@ -49,11 +64,7 @@ HeadlessResult RunHeadless(const std::string& script, const std::vector<std::str
     command += " --";
     for (const std::string& word : words) AppendWord(command, word);
   }
-  command += " >stdout 2>stderr";
-  const int raw = std::system(command.c_str());
-  result.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-  result.output = ReadWholeFile(dir + "/stdout");
-  result.errors = ReadWholeFile(dir + "/stderr");
+  Execute(result, command);
 
   std::istringstream trace(ReadWholeFile(dir + "/trace"));
   for (std::string line; std::getline(trace, line);) {
@@ -61,6 +72,16 @@ HeadlessResult RunHeadless(const std::string& script, const std::vector<std::str
     result.trace_ms.push_back(std::atof(line.substr(0, space).c_str()));
     result.trace.push_back(line.substr(space + 1));
   }
+  return result;
+}
+
+HeadlessResult RunProgram(const std::string& binary, const std::vector<std::string>& words,
+                          const std::string& environment) {
+  HeadlessResult result = InScratchDirectory();
+  std::string command = environment;
+  AppendWord(command, binary);
+  for (const std::string& word : words) AppendWord(command, word);
+  Execute(result, command);
   return result;
 }
 

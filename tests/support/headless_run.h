@@ -1,4 +1,4 @@
-// Runs the real krablo-headless binary on a script, in a scratch directory of its own.
+// Runs the real programs, krablo-headless on a script, each in a scratch directory of its own.
 #pragma once
 #include <memory>
 #include <string>
@@ -21,6 +21,11 @@ struct HeadlessResult {
 // `options` are extra words for the runner (before "--"); `words` its command line after "--".
 HeadlessResult RunHeadless(const std::string& script, const std::vector<std::string>& options = {},
                            const std::vector<std::string>& words = {});
+
+// Runs `binary` with `words`, the shell words of `environment` before it ("env -u DISPLAY");
+// there is no trace.
+HeadlessResult RunProgram(const std::string& binary, const std::vector<std::string>& words,
+                          const std::string& environment = "");
 
 // The lines of `result.trace` that start with `prefix`.
 std::vector<std::string> TraceLines(const HeadlessResult& result, const std::string& prefix);
