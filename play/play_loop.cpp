@@ -11,6 +11,7 @@
 #include "playfield/line_clear.h"
 #include "shell/random.h"
 #include "sound/timer_tick.h"
+#include "walkers/walker.h"
 
 PieceKind CurrentKind = 0;
 PieceKind NextKind = 0;
