@@ -1,8 +1,9 @@
-// The game on the bare board: the options at their defaults, no walker alive, no sound, and a
-// game end that only hands the keyboard back.
+// The game on the bare board: the options at their defaults, no sound, and a game end that
+// hands the keyboard back and crushes the walkers left under a filled Board.
 #include "play/game_services.h"
 
 #include "play/keyboard_handler.h"
+#include "walkers/walker.h"
 
 uint8_t StartLevel = 0;
 uint8_t StartHeight = 0;
@@ -10,17 +11,14 @@ uint8_t CrushMode = 0;
 uint8_t FreeFreezeSwitch = 0;
 uint8_t PlainPauseSwitch = 0;
 
-Walker* WalkerList = nullptr;
-uint8_t WalkerCount = 0;
-void SpawnWalker(uint8_t) {}
-void StepAllWalkers() {}
-void DropWalkersAbove(uint8_t) {}
-uint8_t CrushWalkers() { return 0; }
-
 void PlaySampleAndWait(const Sample&) {}
 void PlaySampleAnimated(const Sample&, bool) {}
 
 void ShowBossScreen() {}
 void PlainPause() {}
 
-void GameOverStep() { RestoreKeyboardVector(); }
+void GameOverStep() {
+  RestoreKeyboardVector();
+  Board.fill(kFilled);
+  CrushWalkers();
+}

@@ -1,5 +1,5 @@
-// What a game asks of the modules around it: the options it is played with, the walkers, the
-// sounds, the boss screen and the game-over step.
+// What a game asks of the modules around it: the options it is played with, the sounds, the
+// boss screen and the game-over step.
 #pragma once
 #include <cstdint>
 
@@ -12,17 +12,6 @@ extern uint8_t StartHeight;  // 0..23 garbage rows
 extern uint8_t CrushMode;    // 0 Off: crushing walkers costs points; else On: it earns them
 extern uint8_t FreeFreezeSwitch;
 extern uint8_t PlainPauseSwitch;
-
-// The walkers.
-class Walker;
-extern Walker* WalkerList;  // newest first
-extern uint8_t WalkerCount;  // at most 20
-void SpawnWalker(uint8_t x);
-void StepAllWalkers();
-// The walkers above a row just taken out come down with the screen.
-void DropWalkersAbove(uint8_t row);
-// The sweep under a piece just locked: the number of walkers it crushed.
-uint8_t CrushWalkers();
 
 // The sample player: each sound is played to its end before the game goes on.
 void PlaySampleAndWait(const Sample& s);

@@ -6,9 +6,9 @@
 
 #include "graphics/font.h"
 #include "graphics/screen.h"
-#include "play/game_services.h"
 #include "play/game_state.h"
 #include "play/level_names.h"
+#include "walkers/walker.h"
 
 namespace {
 
@@ -25,7 +25,6 @@ constexpr double kBarFull = 104;
 constexpr uint16_t kPopulationLeft = 220, kPopulationRight = 223;
 constexpr uint16_t kPopulationTop = 13, kPopulationBottom = 114;
 constexpr double kPopulationFull = 101;
-constexpr uint8_t kMostWalkers = 20;
 constexpr uint8_t kPopulationEmpty = 16, kPopulationFilled = 40;
 
 // Rounded to the nearest whole pixel, halves away from zero.

@@ -14,6 +14,7 @@
 #include "platform/cpu.h"
 #include "playfield/line_clear.h"
 #include "sound/timer_tick.h"
+#include "walkers/walker.h"
 
 PieceKind CurrentKind = 0;
 PieceKind NextKind = 0;
@@ -29,7 +30,6 @@ namespace {
 
 constexpr int8_t kEntryColumn = 5;
 constexpr uint16_t kLatchUsed = 0xFFFF;
-constexpr uint8_t kMostWalkers = 20;
 constexpr uint8_t kSlowestFall = 9;  // ticks of wait per row at Level 0, less one
 
 bool TickIsOdd() { return (TickCount & 1) != 0; }

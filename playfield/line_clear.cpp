@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "graphics/screen.h"
-#include "play/game_services.h"
+#include "walkers/walker.h"
 
 namespace {
 

@@ -1,3 +1,4 @@
 #include "sound/sample_player.h"
 
 uint8_t SoundOn = 1;
+uint8_t Playing = 0;

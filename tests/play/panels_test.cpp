@@ -12,13 +12,13 @@
 #include "assets/resources.h"
 #include "graphics/font.h"
 #include "graphics/screen.h"
-#include "play/game_services.h"
 #include "play/game_state.h"
 #include "play/level_names.h"
 #include "play/piece_statistics.h"
 #include "play/play_screen.h"
 #include "platform/memory.h"
 #include "tests/support/test_machine.h"
+#include "walkers/walker.h"
 
 namespace {
 

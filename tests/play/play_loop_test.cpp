@@ -8,6 +8,7 @@
 #include <ostream>
 #include <set>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -20,6 +21,7 @@
 #include "platform/memory.h"
 #include "sound/timer_tick.h"
 #include "tests/support/test_machine.h"
+#include "walkers/walker.h"
 
 // Shapes in failure messages as their cells.
 static void PrintTo(const PieceCell& cell, std::ostream* out) {
@@ -55,11 +57,11 @@ PieceShape Turned(PieceShape shape, int turns) {
 }
 
 // The board cells that show a block: their centre has one of the blocks' colours.
-CellSet ShownCells() {
+CellSet ShownCells(const uint8_t* screen = platform::FrameBuffer()) {
   CellSet cells;
   for (int r = 0; r < 24; ++r)
     for (int c = 0; c < 10; ++c) {
-      const uint8_t centre = platform::FrameBuffer()[(8 * r + 3) * 320 + 115 + 9 * c + 4];
+      const uint8_t centre = screen[(8 * r + 3) * 320 + 115 + 9 * c + 4];
       if (centre >= 1 && centre <= 15) cells.insert({c, r});
     }
   return cells;
@@ -91,6 +93,18 @@ class PlayLoop : public krablo_test::MachineTest {
     LoadFont(PackedGameFont, GameFont);
     FillResourceTables();
     SaveKeyboardVector();
+    // The game's end hands the keyboard back first and then fills the Board and crushes the
+    // walkers: what the game left is what the Board and the screen hold at that moment.
+    machine.SetTrace([this](std::string_view line) {
+      if (!line.ends_with("vector 9 bios")) return;
+      board_at_end_ = Board;
+      screen_at_end_.assign(platform::FrameBuffer(), platform::FrameBuffer() + 64000);
+      walker_cells_at_end_.clear();
+      for (const Walker* w = WalkerList; w != nullptr; w = w->next) {
+        walker_cells_at_end_.insert({Walker::ColumnOf(w->X), Walker::RowOf(w->Y)});
+        walker_cells_at_end_.insert({Walker::ColumnOf(static_cast<uint8_t>(w->X + 4)), Walker::RowOf(w->Y)});
+      }
+    });
   }
   void TearDown() override {
     FreeFont(GameFont);
@@ -138,6 +152,9 @@ class PlayLoop : public krablo_test::MachineTest {
   }
 
   Clocks start_ = 0;
+  BoardCells board_at_end_{};
+  std::vector<uint8_t> screen_at_end_;
+  CellSet walker_cells_at_end_;
   int actions_planned_ = 0, actions_done_ = 0;
 };
 
@@ -195,7 +212,7 @@ TEST_F(PlayLoop, EscLetsThePieceFallOnceMoreAndEndsTheGameWithoutLockingIt) {
   ASSERT_EQ(row_at_esc, 0);
   EXPECT_EQ(int{PieceRow}, 1);
   EXPECT_EQ(ShownCells(), PieceCells()) << "drawn one row lower";
-  EXPECT_EQ(FilledCells(Board), CellSet{}) << "and not locked";
+  EXPECT_EQ(FilledCells(board_at_end_), CellSet{}) << "and not locked";
 }
 
 TEST_F(PlayLoop, APieceFallsARowOnTheTenMinusLevelthTick) {
@@ -225,9 +242,12 @@ TEST_F(PlayLoop, TwentyThreeGarbageRowsCanEndTheGameBeforeTheFirstPieceIsDrawn) 
   NewGame(kBlockedByGarbage);
   StartHeight = 23;
   Play();
-  ASSERT_FALSE(ShapeFits(5, 0, PieceTable[CurrentKind], Board)) << "the first piece cannot enter";
+  ASSERT_FALSE(ShapeFits(5, 0, PieceTable[CurrentKind], board_at_end_)) << "the first piece cannot enter";
   EXPECT_EQ(GravityCount, 0) << "no piece came into play";
-  EXPECT_EQ(ShownCells(), FilledCells(Board)) << "the screen shows the garbage and nothing else";
+  ASSERT_GE(walker_cells_at_end_.size(), 1u) << "walkers were born on the garbage";
+  CellSet shown = ShownCells(screen_at_end_.data());
+  for (const auto& cell : walker_cells_at_end_) shown.erase(cell);
+  EXPECT_EQ(shown, FilledCells(board_at_end_)) << "the screen shows the garbage, and walkers on it";
 }
 
 TEST_F(PlayLoop, ThePreviewShowsThePieceThatEntersNext) {

@@ -11,6 +11,7 @@
 #include "play/game_state.h"
 #include "playfield/line_clear.h"
 #include "tests/support/test_machine.h"
+#include "walkers/walker.h"
 
 namespace {
 
