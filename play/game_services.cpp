@@ -1,4 +1,4 @@
-// The game on the bare board: the options at their defaults, no walker alive, no sound, no
+// The game on the bare board: the options at their defaults, no walker alive, no
 // panel beyond the boxes, no rule beyond the start score and the row score, and a game end
 // that only hands the keyboard back.
 #include "play/game_services.h"
@@ -30,9 +30,6 @@ void AddCrushScore(uint8_t) {}
 void AddLandingBonus() {}
 void AddFullPopulationScore(uint8_t) {}
 bool RaiseLevel() { return false; }
-
-void PlaySampleAndWait(const Sample&) {}
-void PlaySampleAnimated(const Sample&, bool) {}
 
 void ShowBossScreen() {}
 void PlainPause() {}

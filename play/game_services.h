@@ -1,9 +1,8 @@
 // What a game asks of the modules around it: the options it is played with, the walkers, the
-// scoring rules and panels, the sounds, the boss screen and the game-over step.
+// scoring rules and panels, the boss screen and the game-over step.
 #pragma once
 #include <cstdint>
 
-#include "assets/sample.h"
 #include "playfield/board.h"
 
 // The options of the title screen and the hidden switches of the command line.
@@ -41,10 +40,6 @@ void AddLandingBonus();
 void AddFullPopulationScore(uint8_t n);
 // Raises the Level by one when the Lines call for it; true when it did.
 bool RaiseLevel();
-
-// The sample player: each sound is played to its end before the game goes on.
-void PlaySampleAndWait(const Sample& s);
-void PlaySampleAnimated(const Sample& s, bool step_walkers);
 
 // Tab: the boss screen, or the plain pause with the hidden switch.
 void ShowBossScreen();

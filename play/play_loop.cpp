@@ -10,6 +10,7 @@
 #include "platform/cpu.h"
 #include "playfield/line_clear.h"
 #include "shell/random.h"
+#include "sound/sample_player.h"
 #include "sound/timer_tick.h"
 
 PieceKind CurrentKind = 0;

@@ -1,6 +1,7 @@
 #include "sound/timer_tick.h"
 
 #include "platform/cpu.h"
+#include "sound/sample_player.h"
 
 uint16_t TickCount = 0;
 
@@ -27,6 +28,8 @@ void InstallGameTick() {
   TickCount = 0;
   SavedTimerVector = platform::GetVector(8);
   platform::SetVector(8, &GameTickHandler);
+  // Every sample from now on hands the timer back to the game tick, not to the BIOS.
+  AfterSampleVector = &GameTickHandler;
 }
 
 void RemoveGameTick() { platform::SetVector(8, SavedTimerVector); }
