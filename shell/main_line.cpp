@@ -50,7 +50,6 @@ void StartUp() {
   QuitFlag = false;
   IconPhase = 0;
   TitleShowsTitle = true;
-  PlaySampleAndWait(StartUpSample);
 }
 
 void FadeOut() { FadePalette(GamePalette, BlackPalette, 7); }
@@ -96,6 +95,8 @@ void OnWindowClosedWhileLeaving() {
 void KrabloMain() {
   StartUp();
   platform::SetCloseHandler(&OnWindowClosed);
+  // The start-up jingle already plays with the window's close in force.
+  PlaySampleAndWait(StartUpSample);
   RunOuterLoop();
   platform::SetCloseHandler(&OnWindowClosedWhileLeaving);
   LeaveProgram();
