@@ -18,6 +18,7 @@
 #include "platform/keys.h"
 #include "platform/memory.h"
 #include "shell/random.h"
+#include "sound/sample_player.h"
 #include "sound/timer_tick.h"
 #include "tests/support/test_machine.h"
 
@@ -91,6 +92,10 @@ class PlayLoop : public krablo_test::MachineTest {
     LoadFont(PackedGameFont, GameFont);
     FillResourceTables();
     SaveKeyboardVector();
+    // Played without sound, so that the times after a game begins are those of the play
+    // alone and not of its sounds.
+    StartSampleService();
+    SoundOn = 0;
   }
   void TearDown() override {
     FreeFont(GameFont);

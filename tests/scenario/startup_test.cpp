@@ -92,6 +92,16 @@ TEST(StartUp, AGameStartsAndTheTitlePhaseComesBack) {
   EXPECT_EQ(TraceLines(run, "vector 9"), (std::vector<std::string>{"vector 9 program", "vector 9 bios"}));
 }
 
+TEST(StartUp, TheGraveAccentOnTheTitleScreenSilencesTheSamplesAndStartsNoGame) {
+  // Off, on and off again: only the jingle sounds, and the game starts on Enter.
+  const auto run = RunHeadless("wait 2s\npress Grave\npress Grave\npress Grave\npress Enter\nwait 2s\n"
+                               "press Esc\nwait 1s\npress Esc\n");
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(TraceLines(run, "speaker on").size(), 1u);
+  EXPECT_EQ(TraceLines(run, "timer0 54").size(), 1u);
+  EXPECT_EQ(TraceLines(run, "vector 9"), (std::vector<std::string>{"vector 9 program", "vector 9 bios"}));
+}
+
 TEST(StartUp, UntilSwitchesTheMachineOff) {
   const auto run = RunHeadless("", {"--until", "3s"});
   EXPECT_EQ(run.status, 124);
