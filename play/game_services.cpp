@@ -1,5 +1,5 @@
-// The game on the bare board: the options at their defaults, no sound, and a game end that
-// hands the keyboard back and crushes the walkers left under a filled Board.
+// The game on the bare board: the options at their defaults, and a game end that hands the
+// keyboard back and crushes the walkers left under a filled Board.
 #include "play/game_services.h"
 
 #include "play/keyboard_handler.h"
@@ -10,9 +10,6 @@ uint8_t StartHeight = 0;
 uint8_t CrushMode = 0;
 uint8_t FreeFreezeSwitch = 0;
 uint8_t PlainPauseSwitch = 0;
-
-void PlaySampleAndWait(const Sample&) {}
-void PlaySampleAnimated(const Sample&, bool) {}
 
 void ShowBossScreen() {}
 void PlainPause() {}

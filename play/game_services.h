@@ -1,9 +1,8 @@
-// What a game asks of the modules around it: the options it is played with, the sounds, the
-// boss screen and the game-over step.
+// What a game asks of the modules around it: the options it is played with, the boss screen
+// and the game-over step.
 #pragma once
 #include <cstdint>
 
-#include "assets/sample.h"
 #include "playfield/board.h"
 
 // The options of the title screen and the hidden switches of the command line.
@@ -12,10 +11,6 @@ extern uint8_t StartHeight;  // 0..23 garbage rows
 extern uint8_t CrushMode;    // 0 Off: crushing walkers costs points; else On: it earns them
 extern uint8_t FreeFreezeSwitch;
 extern uint8_t PlainPauseSwitch;
-
-// The sample player: each sound is played to its end before the game goes on.
-void PlaySampleAndWait(const Sample& s);
-void PlaySampleAnimated(const Sample& s, bool step_walkers);
 
 // Tab: the boss screen, or the plain pause with the hidden switch.
 void ShowBossScreen();

@@ -13,6 +13,7 @@
 #include "play/scoring.h"
 #include "platform/cpu.h"
 #include "playfield/line_clear.h"
+#include "sound/sample_player.h"
 #include "sound/timer_tick.h"
 #include "walkers/walker.h"
 

@@ -14,6 +14,7 @@
 #include "shell/title_frame.h"
 #include "shell/title_phase.h"
 #include "sound/delay.h"
+#include "sound/sample_player.h"
 #include "sound/timer_tick.h"
 
 bool QuitFlag = false;
@@ -35,6 +36,7 @@ void StartUp() {
   CheckVideoCard();
   CalibrateDelay();
   SaveKeyboardVector();
+  StartSampleService();
   if (RunningUnderWindows()) {
     PrintMessage(kWindowsMessage);
     platform::ExitProgram(0);
@@ -75,24 +77,32 @@ void LeaveProgram() {
 void RestoreMachine() { RemoveGameTick(); }
 
 // Closing the window ends the program as a normal exit would, only without waiting for the
-// exit sound.
+// exit sound. A close that comes while a sound plays stops it first, so that the timer and
+// the speaker are left as the program found them.
 void OnWindowClosed() {
+  StopSample();
   if (KeyboardVectorChanged()) RestoreKeyboardVector();
   LeaveProgram();
   RestoreMachine();
 }
 
 // Once the exit has begun, a close only cuts it short.
-void OnWindowClosedWhileLeaving() { RestoreMachine(); }
+void OnWindowClosedWhileLeaving() {
+  StopSample();
+  RestoreMachine();
+}
 
 }  // namespace
 
 void KrabloMain() {
   StartUp();
   platform::SetCloseHandler(&OnWindowClosed);
+  // The start-up jingle already plays with the window's close in force.
+  PlaySampleAndWait(StartUpSample);
   RunOuterLoop();
   platform::SetCloseHandler(&OnWindowClosedWhileLeaving);
   LeaveProgram();
+  PlaySampleAndWait(ExitSample);
   RestoreMachine();
   platform::ExitProgram(0);
 }

@@ -4,16 +4,27 @@
 #include "graphics/palette.h"
 #include "shell/main_line.h"
 #include "sound/console_keys.h"
+#include "sound/sample_player.h"
 
 namespace {
 constexpr uint8_t kEsc = 27;
+constexpr uint8_t kGraveAccent = 96;
+
+// The grave accent switches the sound on or off without a sound or a picture of its own.
+uint8_t ReadDecidingKey() {
+  for (;;) {
+    const uint8_t key = ReadConsoleKey();
+    if (key == 0) ReadConsoleKey();  // the scan code half of an extended key
+    if (key != kGraveAccent) return key;
+    SoundOn = !SoundOn;
+  }
+}
+
 }  // namespace
 
 // Until the title screen is drawn, the frame is shown and a console key decides: Esc
-// leaves, any other key plays.
+// leaves, any other key but the grave accent plays.
 void TitlePhase() {
   FadePalette(BlackPalette, GamePalette, kFadeSteps);
-  const uint8_t key = ReadConsoleKey();
-  if (key == 0) ReadConsoleKey();  // the scan code half of an extended key
-  if (key == kEsc) QuitFlag = true;
+  if (ReadDecidingKey() == kEsc) QuitFlag = true;
 }

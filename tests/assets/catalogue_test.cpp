@@ -157,7 +157,9 @@ TEST_F(Catalogue, TheNineSamplesHaveTheirLengthsAndStayNearTheCentre) {
     EXPECT_GE(low, 0x80 - 40);  // a moderate swing keeps the speaker's pulses in range
     EXPECT_LE(high, 0x80 + 40);
     EXPECT_GT(high - low, 20);  // and something is heard
-    EXPECT_EQ(pcm[l.bytes - 1], 0x80);
+    // Both ends hold the speaker low, as it is before the gate opens and after it closes.
+    EXPECT_EQ(pcm[0], 93);
+    EXPECT_EQ(pcm[l.bytes - 1], 93);
     total += l.bytes;
   }
   EXPECT_EQ(total, 158741u);

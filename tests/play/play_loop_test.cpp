@@ -19,6 +19,7 @@
 #include "play/keyboard_handler.h"
 #include "platform/keys.h"
 #include "platform/memory.h"
+#include "sound/sample_player.h"
 #include "sound/timer_tick.h"
 #include "tests/support/test_machine.h"
 #include "walkers/walker.h"
@@ -105,6 +106,10 @@ class PlayLoop : public krablo_test::MachineTest {
         walker_cells_at_end_.insert({Walker::ColumnOf(static_cast<uint8_t>(w->X + 4)), Walker::RowOf(w->Y)});
       }
     });
+    // Played without sound, so that the times after a game begins are those of the play
+    // alone and not of its sounds.
+    StartSampleService();
+    SoundOn = 0;
   }
   void TearDown() override {
     FreeFont(GameFont);

@@ -51,10 +51,36 @@ TEST(StartUp, NormalRunEndsWithTheExitMessageAndTheBiosTimerBack) {
   const auto run = RunHeadless("wait 2s\npress Esc\n");
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.output, kExitMessage);
+  // The game tick, then the start-up jingle and the exit sound, each on INT 8 at the sample
+  // rate and handing it back to the game tick; the BIOS gets INT 8 back only after the last.
   const auto vectors = TraceLines(run, "vector 8");
-  ASSERT_EQ(vectors, (std::vector<std::string>{"vector 8 program", "vector 8 bios"}));
-  EXPECT_EQ(TraceLines(run, "timer0"), (std::vector<std::string>{"timer0 65536"}));
+  ASSERT_EQ(vectors, (std::vector<std::string>{"vector 8 program", "vector 8 program", "vector 8 program",
+                                               "vector 8 program", "vector 8 program", "vector 8 bios"}));
+  EXPECT_EQ(TraceLines(run, "timer0"), (std::vector<std::string>{"timer0 65536", "timer0 54", "timer0 65536",
+                                                                 "timer0 54", "timer0 65536"}));
   EXPECT_EQ(run.trace.back(), "exit 0");
+}
+
+TEST(StartUp, TheJinglePlaysOnceTheFirstScreenIsReadyAndTheExitSoundAfterTheMessage) {
+  const auto run = RunHeadless("wait 2s\npress Esc\n");
+  ASSERT_EQ(run.status, 0);
+  const auto& trace = run.trace;
+  const auto at = [&trace](const std::string& line, size_t from) {
+    return static_cast<size_t>(std::find(trace.begin() + static_cast<long>(from), trace.end(), line) - trace.begin());
+  };
+  const size_t jingle = at("timer0 54", 0);
+  ASSERT_LT(jingle, trace.size());
+  EXPECT_LT(at("mode 13", 0), jingle);
+  EXPECT_LT(at("dac 0 256", 0), jingle) << "the screen is black before the jingle";
+  const size_t jingle_ends = at("timer0 65536", jingle);
+  // StartUpSample: 28178 bytes at 22096 a second.
+  EXPECT_NEAR(run.trace_ms[jingle_ends] - run.trace_ms[jingle], 1275.3, 1);
+  const size_t message = at("mode 3", jingle_ends);
+  const size_t exit_sound = at("timer0 54", message);
+  ASSERT_LT(exit_sound, trace.size()) << "the exit sound plays with the message on the screen";
+  const size_t exit_sound_ends = at("timer0 65536", exit_sound);
+  EXPECT_NEAR(run.trace_ms[exit_sound_ends] - run.trace_ms[exit_sound], 654.1, 1);  // ExitSample
+  EXPECT_EQ(at("vector 8 bios", 0), exit_sound_ends + 2) << "INT 8 goes back to the BIOS after the sound";
 }
 
 TEST(StartUp, AGameStartsAndTheTitlePhaseComesBack) {
@@ -63,6 +89,16 @@ TEST(StartUp, AGameStartsAndTheTitlePhaseComesBack) {
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.output, kExitMessage);
   // The game takes the keyboard for itself and gives it back.
+  EXPECT_EQ(TraceLines(run, "vector 9"), (std::vector<std::string>{"vector 9 program", "vector 9 bios"}));
+}
+
+TEST(StartUp, TheGraveAccentOnTheTitleScreenSilencesTheSamplesAndStartsNoGame) {
+  // Off, on and off again: only the jingle sounds, and the game starts on Enter.
+  const auto run = RunHeadless("wait 2s\npress Grave\npress Grave\npress Grave\npress Enter\nwait 2s\n"
+                               "press Esc\nwait 1s\npress Esc\n");
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(TraceLines(run, "speaker on").size(), 1u);
+  EXPECT_EQ(TraceLines(run, "timer0 54").size(), 1u);
   EXPECT_EQ(TraceLines(run, "vector 9"), (std::vector<std::string>{"vector 9 program", "vector 9 bios"}));
 }
 
@@ -80,11 +116,13 @@ TEST(StartUp, ClosingTheWindowEndsTheProgramWithTheExitMessage) {
 }
 
 TEST(StartUp, AClosedWindowEndsTheProgramOnceWhereverItComes) {
-  // A game from 1 s to 2 s, the program left at 3 s; the window closes in the title phase,
-  // in the game, back in the title phase, or as the player leaves.
+  // The start-up jingle until 1.39 s, a game from 2 s (its opening sound until 3.63 s) to
+  // 5 s, the program left at 6 s with the exit sound until 6.65 s; the window closes during
+  // the jingle, in the title phase, during the game's opening sound, in the game, back in the
+  // title phase, as the player leaves or during the exit sound.
   const std::vector<std::pair<double, std::string>> plan = {
-      {1000, "press Enter"}, {2000, "press Esc"}, {3000, "press Esc"}};
-  for (double close_ms : {200.0, 1500.0, 1999.9, 2500.0, 3000.0}) {
+      {2000, "press Enter"}, {5000, "press Esc"}, {6000, "press Esc"}};
+  for (double close_ms : {200.0, 1500.0, 2500.0, 4000.0, 4999.9, 5500.0, 6000.0, 6300.0}) {
     std::string script;
     bool closed = false;
     for (const auto& [ms, command] : plan) {
@@ -97,6 +135,8 @@ TEST(StartUp, AClosedWindowEndsTheProgramOnceWhereverItComes) {
     EXPECT_EQ(run.status, 0) << close_ms;
     EXPECT_EQ(run.output, kExitMessage) << close_ms;
     EXPECT_EQ(TraceLines(run, "vector 8").back(), "vector 8 bios") << close_ms;
+    EXPECT_EQ(TraceLines(run, "timer0").back(), "timer0 65536") << close_ms << ": a sound cut short";
+    EXPECT_EQ(TraceLines(run, "speaker").back(), "speaker off") << close_ms;
     EXPECT_EQ(run.trace.back(), "exit 0") << close_ms;
   }
 }

@@ -63,10 +63,12 @@ class Screen {
     return count;
   }
   // The walker's place and frame, found by its picture: X, then the frame number.
+  // A walker caught in the middle of a fall stands up to 7 pixels above its row.
   std::optional<std::pair<int, int>> PlaceAndFrame(const SeenWalker& w) const {
-    for (int x = std::max(115, w.right - 4); x <= std::min(200, w.left); ++x)
-      for (int frame = 0; frame < 16; ++frame)
-        if (Shows(*WalkerFrames[frame], x, 8 * w.row)) return std::make_pair(x, frame);
+    for (int y = 8 * w.row; y > 8 * w.row - 8 && y >= 0; --y)
+      for (int x = std::max(115, w.right - 4); x <= std::min(200, w.left); ++x)
+        for (int frame = 0; frame < 16; ++frame)
+          if (Shows(*WalkerFrames[frame], x, y)) return std::make_pair(x, frame);
     return std::nullopt;
   }
 
@@ -181,7 +183,8 @@ class Player {
     }
     const std::vector<Placement>& choice = crushing.empty() ? all : crushing;
     return Place(*std::max_element(choice.begin(), choice.end(),
-                                   [](const Placement& a, const Placement& b) { return a.worth < b.worth; }));
+                                   [](const Placement& a, const Placement& b) { return a.worth < b.worth; }),
+                 !crushing.empty());
   }
   const BoardCells& board() const { return board_; }
 
@@ -192,16 +195,19 @@ class Player {
              return cell.second == w.row && cell.first >= Column(w.left) && cell.first <= Column(w.right);
            });
   }
-  // Turns, slides, drops, and waits for the next piece.
-  int Place(const Placement& p) {
+  // Turns, slides, drops, and waits for the next piece: a cleared row's sound and a splat's
+  // hold the game until they end.
+  int Place(const Placement& p, bool crushes) {
     for (int i = 0; i < p.turns; ++i) script_ += "press Up\n";
     for (int c = 5; c != p.column; c += p.column > 5 ? 1 : -1) script_ += p.column > 5 ? "press Right\n" : "press Left\n";
     script_ += "press Space\nwait 400ms\n";
+    if (p.lines > 0) script_ += "wait 1s\n";
+    if (crushes) script_ += "wait 700ms\n";
     board_ = p.after;
     return p.lines;
   }
 
-  std::string script_ = "wait 1s\npress Enter\nwait 1s\n";
+  std::string script_ = "wait 1500ms\npress Enter\nwait 2s\n";
   BoardCells board_{};
 };
 
