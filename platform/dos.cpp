@@ -126,7 +126,7 @@ void DosFiles::CloseAll() {
 namespace {
 DosFiles& Files() {
   Machine& machine = Machine::Current();
-  machine.Spend(Machine::kOperationCost);
+  machine.Spend(cost::kDosCall);
   return machine.files();
 }
 }  // namespace
@@ -153,7 +153,7 @@ void WriteConsole(std::string_view text) {
   Machine& machine = Machine::Current();
   machine.host().ConsoleOutput(text);
   for (char c : text) machine.video().Teletype(c);
-  machine.Spend(Machine::kOperationCost);
+  machine.Spend(cost::kDosCall);
 }
 
 void WriteConsoleLine(std::string_view text) {
