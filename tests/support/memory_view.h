@@ -10,7 +10,6 @@ namespace krablo_test {
 
 inline uint8_t* Screen() { return platform::Machine::Current().video().frame_buffer(); }
 inline uint8_t ScreenAt(int x, int y) { return Screen()[y * 320 + x]; }
-inline uint8_t* TextScreen() { return platform::Machine::Current().video().text_page(); }
 
 inline uint8_t BiosByte(uint16_t offset) {
   return platform::Machine::Current().bios_data()[offset & 0xFF];
