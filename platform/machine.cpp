@@ -85,8 +85,7 @@ void Machine::Spend(Clocks cost) {
     RunDueEvents();
     DeliverInterrupts();
   }
-  now_ += left;
-  RunDueEvents();
+  now_ += left;  // nothing falls due on the way any more
   DeliverInterrupts();
 }
 
