@@ -36,7 +36,7 @@ std::vector<std::string> Params() {
 
 DosFiles& Files() {
   Machine& machine = Machine::Current();
-  machine.Spend(Machine::kOperationCost);
+  machine.Spend(cost::kDosCall);
   return machine.files();
 }
 
@@ -64,7 +64,7 @@ void WriteConsole(std::string_view text) {
   Machine& machine = Machine::Current();
   machine.host().ConsoleOutput(text);
   for (char c : text) machine.video().Teletype(c);
-  machine.Spend(Machine::kOperationCost);
+  machine.Spend(cost::kDosCall);
 }
 
 void WriteConsoleLine(std::string_view text) {

@@ -21,6 +21,7 @@
 #include "platform/memory.h"
 #include "sound/sample_player.h"
 #include "sound/timer_tick.h"
+#include "tests/support/memory_view.h"
 #include "tests/support/test_machine.h"
 #include "walkers/walker.h"
 
@@ -58,7 +59,7 @@ PieceShape Turned(PieceShape shape, int turns) {
 }
 
 // The board cells that show a block: their centre has one of the blocks' colours.
-CellSet ShownCells(const uint8_t* screen = platform::FrameBuffer()) {
+CellSet ShownCells(const uint8_t* screen = krablo_test::Screen()) {
   CellSet cells;
   for (int r = 0; r < 24; ++r)
     for (int c = 0; c < 10; ++c) {
@@ -80,7 +81,7 @@ CellSet PieceCells() {
 std::optional<PieceKind> PreviewedKind() {
   for (int y = 35; y <= 65; ++y)
     for (int x = 5; x <= 44; ++x) {
-      const uint8_t colour = platform::FrameBuffer()[y * 320 + x];
+      const uint8_t colour = krablo_test::Screen()[y * 320 + x];
       if (colour >= 1 && colour <= 7) return static_cast<PieceKind>(colour - 1);
     }
   return std::nullopt;
@@ -99,7 +100,7 @@ class PlayLoop : public krablo_test::MachineTest {
     machine.SetTrace([this](std::string_view line) {
       if (!line.ends_with("vector 9 bios")) return;
       board_at_end_ = Board;
-      screen_at_end_.assign(platform::FrameBuffer(), platform::FrameBuffer() + 64000);
+      screen_at_end_.assign(krablo_test::Screen(), krablo_test::Screen() + 64000);
       walker_cells_at_end_.clear();
       for (const Walker* w = WalkerList; w != nullptr; w = w->next) {
         walker_cells_at_end_.insert({Walker::ColumnOf(w->X), Walker::RowOf(w->Y)});
@@ -119,8 +120,8 @@ class PlayLoop : public krablo_test::MachineTest {
   // The next game starts now, with the generator seeded as start-up seeds it from the time
   // of day, and the play flags as a game finds them when no key is held.
   void NewGame(uint32_t bios_ticks) {
-    platform::WriteBiosWord(platform::bda::kTickCount, static_cast<uint16_t>(bios_ticks));
-    platform::WriteBiosWord(platform::bda::kTickCount + 2, static_cast<uint16_t>(bios_ticks >> 16));
+    krablo_test::SetBiosWord(platform::bda::kTickCount, static_cast<uint16_t>(bios_ticks));
+    krablo_test::SetBiosWord(platform::bda::kTickCount + 2, static_cast<uint16_t>(bios_ticks >> 16));
     Randomize();
     MoveLeft = MoveRight = TurnPiece = DropPiece = QuitRequest = Frozen = BossRequest = FreezeCharge = 0;
     GravityCount = 0;
@@ -264,7 +265,7 @@ TEST_F(PlayLoop, ThePreviewShowsThePieceThatEntersNext) {
       previewed.push_back(PreviewedKind().value_or(0xFF));
       // The entering piece in its own colours.
       for (const auto& [c, r] : PieceCells()) {
-        const uint8_t centre = platform::FrameBuffer()[(8 * r + 3) * 320 + 115 + 9 * c + 4];
+        const uint8_t centre = krablo_test::Screen()[(8 * r + 3) * 320 + 115 + 9 * c + 4];
         EXPECT_EQ(int{centre}, CurrentKind + 9) << ms << " ms";
       }
     });

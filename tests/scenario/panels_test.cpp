@@ -13,6 +13,7 @@
 #include "play/panels.h"
 #include "platform/memory.h"
 #include "tests/support/headless_run.h"
+#include "tests/support/memory_view.h"
 #include "tests/support/test_machine.h"
 
 namespace {
@@ -55,7 +56,7 @@ class PanelsInPlay : public krablo_test::MachineTest {
   // Whether the box of `dump` looks as `show` draws it.
   static bool Shows(const std::string& dump, Box box, const std::function<void()>& show) {
     show();
-    return Region(dump, box) == Region(platform::FrameBuffer(), box);
+    return Region(dump, box) == Region(krablo_test::Screen(), box);
   }
   static bool ShowsScore(const std::string& dump, int32_t score) {
     return Shows(dump, kScoreField, [score] {

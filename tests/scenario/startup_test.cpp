@@ -85,7 +85,7 @@ TEST(StartUp, TheJinglePlaysOnceTheFirstScreenIsReadyAndTheExitSoundAfterTheMess
 
 TEST(StartUp, AGameStartsAndTheTitlePhaseComesBack) {
   // Esc ends the game; the title phase comes back, and a second Esc leaves.
-  const auto run = RunHeadless("wait 1s\npress Enter\nwait 1s\npress Esc\nwait 1s\npress Esc\n");
+  const auto run = RunHeadless("wait 1500ms\npress Enter\nwait 2s\npress Esc\nwait 1s\npress Esc\n");
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.output, kExitMessage);
   // The game takes the keyboard for itself and gives it back.

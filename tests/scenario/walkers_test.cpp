@@ -250,7 +250,12 @@ TEST(WalkerGames, RowsClearedByPlacedPiecesBringWalkersStandingOnTheStackThatWal
   for (int i = 0; i <= 36; ++i) {
     const std::vector<SeenWalker> seen = Player::Shot(run, "t" + std::to_string(i)).Walkers();
     ASSERT_FALSE(seen.empty()) << "tick " << i;
-    const auto now = Player::Shot(run, "t" + std::to_string(i)).PlaceAndFrame(seen.front());
+    // The same walker as before: the one nearest to where it stood.
+    const auto nearer = [&](const SeenWalker& a, const SeenWalker& b) {
+      return std::abs(a.left - last->first) < std::abs(b.left - last->first);
+    };
+    const SeenWalker& same = last ? *std::min_element(seen.begin(), seen.end(), nearer) : seen.front();
+    const auto now = Player::Shot(run, "t" + std::to_string(i)).PlaceAndFrame(same);
     ASSERT_TRUE(now.has_value()) << "tick " << i << ": a walker's picture";
     if (last) {
       steps += (now->second - last->second) & 7;
