@@ -2,6 +2,7 @@
 // synthesizes the sounds and writes the compiled-in resource blocks as one C++ source.
 //
 //   krablo-asset-generator ART_DIR OUTPUT.cpp
+//   krablo-asset-generator --icons ART_DIR DIR     the desktop's icons, DIR/NxN/apps/krablo.png
 #include <array>
 #include <cstdio>
 #include <fstream>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "assets/generator/art_files.h"
+#include "assets/generator/desktop_icon.h"
 #include "assets/generator/emit.h"
 #include "assets/generator/font_art.h"
 #include "assets/generator/game_palette.h"
@@ -116,14 +118,24 @@ const Canvas& Art::Sprite(const std::string& name) const {
   return found->second;
 }
 
+namespace {
+
+Art ReadArt(const std::string& art_dir) {
+  return Art{ReadFont(art_dir + "/font.txt"), ReadFont(art_dir + "/small_font.txt"),
+             ReadSprites(art_dir + "/sprites.txt")};
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
-  if (argc != 3) {
-    std::fprintf(stderr, "usage: %s ART_DIR OUTPUT.cpp\n", argv[0]);
+  const bool icons = argc == 4 && std::string(argv[1]) == "--icons";
+  if (argc != 3 && !icons) {
+    std::fprintf(stderr, "usage: %s ART_DIR OUTPUT.cpp\n       %s --icons ART_DIR DIR\n", argv[0], argv[0]);
     return 2;
   }
+  if (icons) return WriteDesktopIcons(ReadArt(argv[2]), argv[3]) ? 0 : 1;
   const std::string art_dir = argv[1];
-  Art art{ReadFont(art_dir + "/font.txt"), ReadFont(art_dir + "/small_font.txt"),
-          ReadSprites(art_dir + "/sprites.txt")};
+  const Art art = ReadArt(art_dir);
   const std::vector<SoundResource> sounds = RenderSounds();
   Block sound_block{"kSounds", {}};
   for (const SoundResource& s : sounds) sound_block.items.push_back(SampleItem(s.name, s.pcm, kSampleRate));

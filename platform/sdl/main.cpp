@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/sdl/data_directory.h"
 #include "platform/sdl/held_errors.h"
 #include "platform/sdl/options.h"
 #include "platform/sdl/sdl_host.h"
@@ -16,6 +17,7 @@
 namespace {
 
 constexpr int kNoWindow = 1;
+constexpr int kNoDataDirectory = 1;
 
 uint64_t MicrosecondsSinceMidnight() {
   using namespace std::chrono;
@@ -54,6 +56,22 @@ bool StartVideo() {
   return true;
 }
 
+// The folder of the score file, made if missing; nullopt (with the reason said) if it cannot be.
+std::optional<std::string> ReadyDataDirectory(const platform::sdl::DesktopOptions& options) {
+  const std::optional<std::string> path =
+      platform::sdl::DataDirectory(options, std::getenv("XDG_DATA_HOME"), std::getenv("HOME"));
+  if (!path) {
+    std::fprintf(stderr, "krablo: no folder for the score file: neither XDG_DATA_HOME nor HOME is set\n");
+    return std::nullopt;
+  }
+  std::string error;
+  if (!platform::sdl::MakeDataDirectory(*path, error)) {
+    std::fprintf(stderr, "krablo: cannot make the folder %s: %s\n", path->c_str(), error.c_str());
+    return std::nullopt;
+  }
+  return path;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -62,10 +80,13 @@ int main(int argc, char** argv) {
   if (const std::optional<int> status = platform::AnswerCommandLine(DesktopInterface(options), argc, argv)) {
     return *status;
   }
+  const std::optional<std::string> data_directory = ReadyDataDirectory(options);
+  if (!data_directory) return kNoDataDirectory;
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   if (!StartVideo()) return kNoWindow;
   platform::MachineConfig config;
   config.command_line = options.command_line;
+  config.file_directory = *data_directory;
   config.time_of_day_ticks = BiosTicksAt(MicrosecondsSinceMidnight());
   // It lives until the program ends, inside Run.
   DesktopHost host(config);

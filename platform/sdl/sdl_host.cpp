@@ -49,6 +49,8 @@ bool DesktopHost::Open(const DesktopOptions& options) {
   SDL_StartTextInput();
   frame_period_ = 1000000 / window_.refresh_rate();
   machine_.speaker().SetEnabled(audio_.Open());
+  // Without SDL's game controllers the game plays from the keyboard alone.
+  GamePads::Start();
   return true;
 }
 

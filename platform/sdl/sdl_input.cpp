@@ -28,6 +28,10 @@ std::optional<int> MouseButtonNumber(Uint8 button) {
 }  // namespace
 
 bool DesktopInput::Handle(const SDL_Event& event) {
+  if (pads_.Handle(event)) {
+    handed_ = true;
+    return true;
+  }
   switch (event.type) {
     case SDL_KEYDOWN: KeyDown(event.key); return true;
     case SDL_KEYUP: KeyUp(event.key); return true;
@@ -112,6 +116,7 @@ bool DesktopInput::TakeHanded() {
 
 void DesktopInput::ReleaseAll() {
   feed_.ReleaseAll();
+  pads_.Forget();
   MouseDriver& mouse = machine_.mouse();
   Now([&mouse] {
     mouse.Button(0, false);

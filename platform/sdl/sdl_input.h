@@ -1,5 +1,6 @@
-// The desktop's keyboard and mouse as the machine's: physical keys as XT scan codes, typed
-// characters into the BIOS buffer, the pointer's window position as the mouse's.
+// The desktop's keyboard, mouse and game pads as the machine's: physical keys as XT scan codes,
+// typed characters into the BIOS buffer, the pointer's window position as the mouse's, the
+// pads' controls as the keys they stand for.
 #pragma once
 #include <SDL.h>
 
@@ -9,13 +10,14 @@
 
 #include "platform/machine.h"
 #include "platform/sdl/keyboard_feed.h"
+#include "platform/sdl/sdl_pads.h"
 #include "platform/sdl/sdl_window.h"
 
 namespace platform::sdl {
 
 class DesktopInput {
  public:
-  DesktopInput(Machine& machine, Window& window) : machine_(machine), window_(window), feed_(machine) {}
+  DesktopInput(Machine& machine, Window& window) : machine_(machine), window_(window), feed_(machine), pads_(feed_) {}
 
   // False for events that are not input.
   bool Handle(const SDL_Event& event);
@@ -23,7 +25,7 @@ class DesktopInput {
   void FlushMotion();
   // True once since the last call if the machine was given something to react to.
   bool TakeHanded();
-  // The window lost the keyboard: every key and button goes up.
+  // The window lost the keyboard: every key and button goes up, the pads' too.
   void ReleaseAll();
 
  private:
@@ -40,6 +42,7 @@ class DesktopInput {
   Machine& machine_;
   Window& window_;
   KeyboardFeed feed_;
+  GamePads pads_;
   std::optional<Point> motion_;
   bool handed_ = false;
 };
