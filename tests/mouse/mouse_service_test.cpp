@@ -96,7 +96,7 @@ TEST_F(MouseService, EachCoordinateIsItsOwnCallInDriverUnits) {
   EXPECT_EQ(calls, (std::vector<std::string>{"mouse 3", "mouse 3"}));
 }
 
-TEST_F(MouseService, TheRangeTakesItsLimitsInEitherOrder) {
+TEST_F(MouseService, TheRangeHoldsThePointerWithinItsLimitsGivenInEitherOrder) {
   struct Case {
     uint16_t x1, y1, x2, y2;
     uint16_t low_x, low_y, high_x, high_y;
