@@ -6,6 +6,7 @@
 #include "graphics/font.h"
 #include "graphics/palette.h"
 #include "graphics/screen.h"
+#include "mouse/mouse_service.h"
 #include "platform/cpu.h"
 #include "platform/dos.h"
 #include "play/keyboard_handler.h"
@@ -24,6 +25,7 @@ namespace {
 
 constexpr const char* kWindowsMessage = "Sorry, but this program hates MS Windows ...";
 constexpr const char* kExitMessage = "Thank You for playing KRABLO... Dorvu";
+constexpr uint16_t kLeftOrRightPressed = 0x0A;  // the driver's event bits 1 and 3
 
 bool RunningUnderWindows() {
   platform::Registers regs;
@@ -32,16 +34,30 @@ bool RunningUnderWindows() {
   return regs.ax != 0x1600;
 }
 
+// A second reset, this time kept from misjudging a monochrome screen, then the pointer kept
+// over the left part of the screen, where the title's buttons are, and either button's press
+// taken as a click.
+void PrepareMouse() {
+  if (!MousePresent) return;
+  SetMonoWorkaround(true);
+  MouseReset();
+  SetMouseRange(0, 0, 420, 190);
+  InstallClickHandler(kLeftOrRightPressed);
+  MouseClicked = 0;
+}
+
 void StartUp() {
   CheckVideoCard();
   CalibrateDelay();
   SaveKeyboardVector();
+  StartMouseService();
   StartSampleService();
   if (RunningUnderWindows()) {
     PrintMessage(kWindowsMessage);
     platform::ExitProgram(0);
   }
   Randomize();
+  PrepareMouse();
   InstallGameTick();
   LoadFont(PackedGameFont, GameFont);
   BlackPalette.fill(0);
@@ -59,11 +75,13 @@ void FadeOut() { FadePalette(GamePalette, BlackPalette, kFadeSteps); }
 void RunOuterLoop() {
   for (;;) {
     TitlePhase();
+    SetPointerVisible(false);
     FadeOut();
     if (QuitFlag) break;
     PlayGame();
     FadeOut();
     TitleShowsTitle = false;
+    SetPointerVisible(true);
   }
 }
 

@@ -2,6 +2,7 @@
 
 #include "assets/resources.h"
 #include "graphics/palette.h"
+#include "mouse/mouse_service.h"
 #include "shell/main_line.h"
 #include "sound/console_keys.h"
 #include "sound/sample_player.h"
@@ -25,6 +26,7 @@ uint8_t ReadDecidingKey() {
 // Until the title screen is drawn, the frame is shown and a console key decides: Esc
 // leaves, any other key but the grave accent plays.
 void TitlePhase() {
+  SetPointerVisible(TitleShowsTitle);  // the title screen has the pointer, the table not
   FadePalette(BlackPalette, GamePalette, kFadeSteps);
   if (ReadDecidingKey() == kEsc) QuitFlag = true;
 }

@@ -15,6 +15,7 @@
 #include "assets/generator/font_art.h"
 #include "assets/generator/game_palette.h"
 #include "assets/generator/pictures.h"
+#include "assets/generator/pointer_art.h"
 #include "assets/generator/sounds.h"
 #include "assets/generator/synth.h"
 
@@ -93,6 +94,7 @@ std::vector<std::string> Bindings(const std::vector<SoundResource>& sounds) {
       "const Image& TableTitlePicture = kMain.TableTitlePicture.header;",
       "const Image& TableLegendLine = kMain.TableLegendLine.header;",
       "const uint8_t* const PackedGameFont = kFont.GameFont.bytes;",
+      "const uint8_t (&PointerArrow)[64] = kPointer.PointerArrow.bytes;",
       "const ResourceBlock TitleBlock = {&kTitle, sizeof kTitle};",
       "const ResourceBlock MainBlock = {&kMain, sizeof kMain};",
       "const ResourceBlock FontBlock = {&kFont, sizeof kFont};",
@@ -108,6 +110,13 @@ std::vector<std::string> Bindings(const std::vector<SoundResource>& sounds) {
   lines.push_back(icons + "};");
   for (const SoundResource& s : sounds) lines.push_back("const Sample& " + s.name + " = kSounds." + s.name + ".header;");
   return lines;
+}
+
+Canvas PointerArt(const std::string& art_dir) {
+  const std::map<std::string, Canvas> grids = ReadSprites(art_dir + "/pointer.txt");
+  const auto found = grids.find("PointerArrow");
+  if (found == grids.end()) Fail("pointer.txt", "has no picture PointerArrow");
+  return found->second;
 }
 
 }  // namespace
@@ -144,6 +153,7 @@ int main(int argc, char** argv) {
       MainBlock(art, art_dir),
       {"kFont", {BytesItem("GameFont", PackFont(art.font))}},
       sound_block,
+      {"kPointer", {BytesItem("PointerArrow", PointerMasks(PointerArt(art_dir), "PointerArrow"))}},
   };
   std::ofstream out(argv[2]);
   out << GenerateSource(blocks, Bindings(sounds));

@@ -14,11 +14,10 @@ const char kVgaRefusal[] = "Excuse , but I need at least VGA/MCGA video card!\n"
 const char kWindowsRefusal[] = "Sorry, but this program hates MS Windows ...\n";
 const char kExitMessage[] = "Thank You for playing KRABLO... Dorvu\n";
 
-// Nothing of the timer, the keyboard or the mouse may be touched before the refusal.
+// Nothing of the timer or the keyboard may be touched before a refusal.
 void ExpectUntouchedMachine(const krablo_test::HeadlessResult& run) {
   EXPECT_TRUE(TraceLines(run, "vector").empty());
   EXPECT_TRUE(TraceLines(run, "timer0").empty());
-  EXPECT_TRUE(TraceLines(run, "mouse").empty());
 }
 
 TEST(StartUp, RefusesWithoutVgaOrMcga) {
@@ -28,6 +27,7 @@ TEST(StartUp, RefusesWithoutVgaOrMcga) {
     EXPECT_EQ(run.output, kVgaRefusal) << code;
     EXPECT_TRUE(TraceLines(run, "mode").empty()) << "the video mode was never changed";
     ExpectUntouchedMachine(run);
+    EXPECT_TRUE(TraceLines(run, "mouse").empty()) << "the mouse service starts after the video check";
   }
 }
 
@@ -45,6 +45,13 @@ TEST(StartUp, RefusesMsWindowsOnTheTextScreen) {
   EXPECT_EQ(run.output, kWindowsRefusal);
   EXPECT_EQ(TraceLines(run, "mode"), (std::vector<std::string>{"mode 13", "mode 3"}));
   ExpectUntouchedMachine(run);
+  // The mouse service started before the check: it found the driver, and after the message
+  // the exit chain resets it.
+  std::vector<std::string> order;
+  for (const std::string& line : run.trace) {
+    if (line.rfind("mouse", 0) == 0 || line == "mode 3" || line.rfind("exit", 0) == 0) order.push_back(line);
+  }
+  EXPECT_EQ(order, (std::vector<std::string>{"mouse 0", "mouse 9", "mode 3", "mouse 0", "exit 0"}));
 }
 
 TEST(StartUp, NormalRunEndsWithTheExitMessageAndTheBiosTimerBack) {

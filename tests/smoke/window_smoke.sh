@@ -118,9 +118,10 @@ start
 echo "ok: a window titled KRABLO of 1280 x 960"
 import -window "$window" "$work/start.png"
 expect_sharp "$work/start.png" 1280x960+0+0
-# The frame's white corner and its grey face, through the game's palette (42 of 63 is 170).
+# The frame's white corner and its grey face, through the game's palette (42 of 63 is 170),
+# away from the middle of the screen, where the mouse pointer shows.
 expect_colour "$work/start.png" 0 0 "srgb(255,255,255)" "the title frame"
-expect_colour "$work/start.png" 160 100 "srgb(170,170,170)" "the title frame"
+expect_colour "$work/start.png" 60 60 "srgb(170,170,170)" "the title frame"
 xdotool key --window "$window" Return
 sleep 2
 import -window "$window" "$work/game.png"
