@@ -268,12 +268,13 @@ std::optional<ScriptAction> ScriptReader::Next() {
 bool ScriptReader::ReadLine(std::string& line) {
   line.clear();
   if (file_ == nullptr) return false;
+  ++line_number_;
   int c = std::getc(file_);
   if (c == EOF) {
-    if (std::ferror(file_)) Fail(std::string("cannot read the script: ") + std::strerror(errno));
+    if (std::ferror(file_)) ReadFailed();
+    else --line_number_;  // the script ended before it
     return false;
   }
-  ++line_number_;
   for (; c != EOF && c != '\n'; c = std::getc(file_)) {
     if ((c < 0x20 && c != '\t' && c != '\r') || c == 0x7F) {
       char code[16];
@@ -288,10 +289,16 @@ bool ScriptReader::ReadLine(std::string& line) {
     line += static_cast<char>(c);
   }
   if (c == EOF && std::ferror(file_)) {
-    Fail(std::string("cannot read the script: ") + std::strerror(errno));
+    ReadFailed();
     return false;
   }
   return true;
+}
+
+void ScriptReader::ReadFailed() {
+  // A signal that closes the program came while the script was awaited: it ends there.
+  if (errno == EINTR) return;
+  Fail(std::string("cannot read the script: ") + std::strerror(errno));
 }
 
 std::vector<ScriptAction> ParseScript(std::string_view text, std::optional<ScriptError>& error) {

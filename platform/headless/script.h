@@ -46,6 +46,7 @@ class ScriptReader {
  private:
   // The next line without its end; false at the end of the file or on an error.
   bool ReadLine(std::string& line);
+  void ReadFailed();
   void Fail(std::string message) { error_ = ScriptError{line_number_, std::move(message)}; }
 
   std::FILE* file_;
