@@ -68,7 +68,8 @@ std::FILE* OpenOutput(const std::string& path, bool regular_only, std::string& e
 bool WriteOutputFile(const std::string& path, const std::vector<uint8_t>& bytes, std::string& error) {
   std::FILE* file = OpenOutput(path, true, error);
   if (file == nullptr) return false;
-  const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size() && std::fflush(file) == 0;
+  const bool written =
+      (bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size()) && std::fflush(file) == 0;
   if (!written) error = Reason(errno);
   const int closing_error = std::fclose(file) == 0 ? 0 : errno;
   if (written && closing_error != 0) error = Reason(closing_error);

@@ -87,7 +87,7 @@ WavStream::State WavStream::Append(const std::vector<int16_t>& samples) {
   Bytes bytes;
   bytes.reserve(count * 2);
   for (size_t i = 0; i < count; ++i) AppendLittleEndian(bytes, static_cast<uint16_t>(samples[i]), 2);
-  if (std::fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size()) {
+  if (!bytes.empty() && std::fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size()) {
     Fail(errno);
     return state_;
   }
