@@ -123,11 +123,12 @@ void Machine::ServeWaitActions() {
 }
 
 // The user's close reaches the program where it waits, as every input from the host does,
-// never in the middle of one of its operations.
+// never in the middle of one of its operations; and only once the program has said how it
+// is closed, so that a close during its start-up still ends it as leaving does.
 void Machine::ServeClose() {
-  if (!close_requested_ || handler_depth_ != 0 || exiting_) return;
+  if (!close_requested_ || handler_depth_ != 0 || exiting_ || close_handler_ == nullptr) return;
   close_requested_ = false;
-  if (close_handler_ != nullptr) close_handler_();
+  close_handler_();
   Exit(0);
 }
 

@@ -78,7 +78,8 @@ class Machine {
 
   // Speaker PCM rendered up to now.
   void TakeAudio(std::vector<int16_t>& out);
-  // The user closes the window: served the next time the program waits (Halt).
+  // The user closes the window: served the next time the program waits (Halt) once it has
+  // set its close handler.
   void RequestClose();
   // Host input that touches what the program's own code keeps (the BIOS keyboard buffer):
   // run the next time the program waits, never inside one of its operations or handlers.

@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/close_signals.h"
 #include "platform/sdl/data_directory.h"
 #include "platform/sdl/held_errors.h"
 #include "platform/sdl/options.h"
@@ -76,6 +77,8 @@ std::optional<std::string> ReadyDataDirectory(const platform::sdl::DesktopOption
 
 int main(int argc, char** argv) {
   using namespace platform::sdl;
+  // Before anything else: a signal from here on ends the program as leaving it does.
+  platform::CatchCloseSignals();
   DesktopOptions options;
   if (const std::optional<int> status = platform::AnswerCommandLine(DesktopInterface(options), argc, argv)) {
     return *status;
@@ -94,6 +97,5 @@ int main(int argc, char** argv) {
     SDL_Quit();
     return kNoWindow;
   }
-  CatchCloseSignals();
   host.Run();
 }

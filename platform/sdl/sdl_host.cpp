@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 
+#include "platform/close_signals.h"
 #include "platform/pointer_overlay.h"
 #include "shell/main_line.h"
 
@@ -20,25 +20,12 @@ constexpr Clocks kPaceInterval = ClocksFromMs(5);
 constexpr int64_t kPumpMicros = 16000;
 constexpr int64_t kNeverPumped = INT64_MIN / 2;
 
-// Set by a signal or the window's close button; the pacing turns it into the machine's close.
-volatile std::sig_atomic_t close_wanted = 0;
-
-void OnCloseSignal(int) { close_wanted = 1; }
-
 int64_t WallMicros() {
   using namespace std::chrono;
   return duration_cast<microseconds>(steady_clock::now().time_since_epoch()).count();
 }
 
 }  // namespace
-
-void CatchCloseSignals() {
-  struct sigaction action {};
-  action.sa_handler = &OnCloseSignal;
-  sigemptyset(&action.sa_mask);
-  sigaction(SIGINT, &action, nullptr);
-  sigaction(SIGTERM, &action, nullptr);
-}
 
 DesktopHost::DesktopHost(const MachineConfig& config) : machine_(config, *this), input_(machine_, window_) {}
 
@@ -82,8 +69,12 @@ void DesktopHost::WaitFor(Clocks target) {
 }
 
 bool DesktopHost::Serve(int64_t wall) {
-  if (close_wanted != 0 && !close_asked_) {
-    close_asked_ = true;
+  // Each signal and each click on the close button is a close of its own: one during the
+  // exit cuts it short.
+  const unsigned signals = CloseSignalsCaught();
+  if (signals != close_signals_served_ || window_closed_) {
+    close_signals_served_ = signals;
+    window_closed_ = false;
     machine_.RequestClose();
     return true;
   }
@@ -112,7 +103,7 @@ bool DesktopHost::Serve(int64_t wall) {
 void DesktopHost::HandleEvent(const SDL_Event& event) {
   if (input_.Handle(event)) return;
   if (event.type == SDL_QUIT) {
-    close_wanted = 1;
+    window_closed_ = true;
     return;
   }
   if (event.type != SDL_WINDOWEVENT) return;

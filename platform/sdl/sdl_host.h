@@ -18,9 +18,6 @@
 
 namespace platform::sdl {
 
-// SIGINT and SIGTERM close the window, as the user would.
-void CatchCloseSignals();
-
 class DesktopHost : public Host {
  public:
   // The window is opened by Open; the machine is powered on with `config`.
@@ -57,7 +54,8 @@ class DesktopHost : public Host {
   bool frame_pending_ = false;  // the picture changed since the last frame
   Clocks watched_at_ = 0;       // the machine time of the last look at the picture
   int64_t last_pump_ = 0;  // when the X server was last asked for events
-  bool close_asked_ = false;
+  unsigned close_signals_served_ = 0;
+  bool window_closed_ = false;  // the close button, since the last look
 };
 
 }  // namespace platform::sdl

@@ -102,6 +102,32 @@ TEST(Script, BadLinesAreNamedByNumber) {
   }
 }
 
+TEST(Script, OnlyTextInLinesOfBoundedLengthIsRead) {
+  struct Case {
+    std::string script;
+    int line;  // 0: read whole
+    std::string message;
+  };
+  const std::string longest(platform::headless::kLongestScriptLine - 5, 'a');
+  const Case cases[] = {
+      {"type " + longest + "\n", 0, ""},
+      {"wait 1s\ntype " + longest + "a\n", 2, "longer than 4096 characters"},
+      {std::string("type a\0b\n", 9), 1, "the script is not text: it holds the control code 0x00"},
+      {"# \x1b[2J\n", 1, "the script is not text: it holds the control code 0x1B"},
+      {"wait 1s\r\n\tpress A\r\n", 0, ""},
+      {"wait 999990s\ntype " + longest + "\n", 2, "the script runs past a million seconds"},
+  };
+  for (const Case& c : cases) {
+    std::optional<ScriptError> error;
+    const auto actions = ParseScript(c.script, error);
+    EXPECT_EQ(error.has_value(), c.line != 0) << c.message;
+    if (!error) continue;
+    EXPECT_EQ(error->line, c.line);
+    EXPECT_EQ(error->message, c.message);
+    EXPECT_TRUE(actions.empty());
+  }
+}
+
 // Reads the runner's words into fresh options; the error is empty when they were taken.
 platform::headless::Options ReadOptions(std::vector<const char*> words, std::string& error) {
   words.insert(words.begin(), "krablo-headless");
