@@ -1,5 +1,5 @@
-// What a game asks of the modules around it: the options it is played with, the sounds, the
-// boss screen and the game-over step.
+// What a game asks of the modules around it: the options it is played with, the sounds and
+// the boss screen.
 #pragma once
 #include <cstdint>
 
@@ -16,10 +16,9 @@ extern uint8_t PlainPauseSwitch;
 // The sample player: each sound is played to its end before the game goes on.
 void PlaySampleAndWait(const Sample& s);
 void PlaySampleAnimated(const Sample& s, bool step_walkers);
+// Waits n ticks, stepping the panel icon (and the walkers when asked) on each odd one.
+void WaitTicks(uint16_t n, bool step_walkers);
 
 // Tab: the boss screen, or the plain pause with the hidden switch.
 void ShowBossScreen();
 void PlainPause();
-
-// The end of a game: the keyboard handler goes, the board fills, the score is entered.
-void GameOverStep();
