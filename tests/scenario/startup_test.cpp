@@ -7,6 +7,7 @@
 
 namespace {
 
+using krablo_test::kQuitGameAndLeave;
 using krablo_test::RunHeadless;
 using krablo_test::TraceLines;
 
@@ -59,7 +60,7 @@ TEST(StartUp, NormalRunEndsWithTheExitMessageAndTheBiosTimerBack) {
 
 TEST(StartUp, AGameStartsAndTheTitlePhaseComesBack) {
   // Esc ends the game; the title phase comes back, and a second Esc leaves.
-  const auto run = RunHeadless("wait 1s\npress Enter\nwait 1s\npress Esc\nwait 1s\npress Esc\n");
+  const auto run = RunHeadless("wait 1s\npress Enter\nwait 1s\n" + std::string(kQuitGameAndLeave));
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.output, kExitMessage);
   // The game takes the keyboard for itself and gives it back.

@@ -18,6 +18,10 @@ struct HeadlessResult {
   std::shared_ptr<ScratchDirectory> scratch;  // removed with the last result that refers to it
 };
 
+// The end of a script whose game is still on: Esc ends the game, a key cuts the look at the
+// filled board short, and Esc on the table leaves the program.
+inline constexpr char kQuitGameAndLeave[] = "press Esc\nwait 2s\npress Space\nwait 1s\npress Esc\n";
+
 // `options` are extra words for the runner (before "--"); `words` its command line after "--".
 HeadlessResult RunHeadless(const std::string& script, const std::vector<std::string>& options = {},
                            const std::vector<std::string>& words = {});
