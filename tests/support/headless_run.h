@@ -26,6 +26,10 @@ inline constexpr char kQuitGameAndLeave[] = "press Esc\nwait 2s\npress Space\nwa
 HeadlessResult RunHeadless(const std::string& script, const std::vector<std::string>& options = {},
                            const std::vector<std::string>& words = {});
 
+// The program started again where `earlier` ran, on the files it left there.
+HeadlessResult RunHeadlessAgain(const HeadlessResult& earlier, const std::string& script,
+                                const std::vector<std::string>& options = {});
+
 // Runs `binary` with `words`, the shell words of `environment` before it ("env -u DISPLAY");
 // there is no trace.
 HeadlessResult RunProgram(const std::string& binary, const std::vector<std::string>& words,
