@@ -51,6 +51,9 @@ size_t WriteFile(FileHandle file, const void* buffer, size_t bytes) {
 }
 void SeekFile(FileHandle file, int64_t position) { Files().Seek(file, position); }
 void CloseFile(FileHandle file) { Files().Close(file); }
+bool CommitFile(FileHandle file) { return Files().Commit(file); }
+bool RenameFile(std::string_view from, std::string_view to) { return Files().Rename(from, to); }
+bool DeleteFile(std::string_view name) { return Files().Delete(name); }
 
 int ParamCount() { return static_cast<int>(Params().size()); }
 

@@ -1,9 +1,7 @@
-// What a game asks of the modules around it: the options it is played with, the boss screen
-// and the game-over step.
+// What a game asks of the modules around it: the options it is played with and the boss
+// screen.
 #pragma once
 #include <cstdint>
-
-#include "playfield/board.h"
 
 // The options of the title screen and the hidden switches of the command line.
 extern uint8_t StartLevel;   // 0..9
@@ -15,6 +13,3 @@ extern uint8_t PlainPauseSwitch;
 // Tab: the boss screen, or the plain pause with the hidden switch.
 void ShowBossScreen();
 void PlainPause();
-
-// The end of a game: the keyboard handler goes, the board fills, the score is entered.
-void GameOverStep();

@@ -13,6 +13,8 @@
 #include "play/scoring.h"
 #include "platform/cpu.h"
 #include "playfield/line_clear.h"
+#include "scores/game_over.h"
+#include "scores/score_file.h"
 #include "sound/sample_player.h"
 #include "sound/timer_tick.h"
 #include "walkers/walker.h"
@@ -274,10 +276,22 @@ void PrepareGame() {
   ShowPopulation();
 }
 
+ScoreEntry FinishedGame() {
+  ScoreEntry game;
+  game.Name = PlayerName;
+  game.Score = Score;
+  game.Level = Level;
+  game.Lines = Lines;
+  game.CrushedCount = CrushedCount;
+  game.KeyPresses = KeyPresses;
+  return game;
+}
+
 }  // namespace
 
 void PlayGame() {
   PrepareGame();
   while (!GameOver) PlayOnePiece();
-  GameOverStep();
+  RestoreKeyboardVector();  // the end of the game reads the console keyboard
+  GameOverStep(FinishedGame());
 }

@@ -9,9 +9,12 @@
 #include "mouse/mouse_service.h"
 #include "platform/cpu.h"
 #include "platform/dos.h"
+#include "play/game_services.h"
 #include "play/keyboard_handler.h"
 #include "play/panels.h"
 #include "play/play_loop.h"
+#include "scores/game_over.h"
+#include "scores/score_file.h"
 #include "shell/title_frame.h"
 #include "shell/title_phase.h"
 #include "sound/delay.h"
@@ -67,6 +70,8 @@ void StartUp() {
   ShowCrushed(static_cast<uint16_t>(Random(100) + 3));  // until the first game counts its own
   QuitFlag = false;
   IconPhase = 0;
+  HighlightRow = kNoGameYet;
+  LoadScoreFile(StartLevel, StartHeight, CrushMode, PlayerName, HighScores);
   TitleShowsTitle = true;
 }
 
@@ -87,6 +92,7 @@ void RunOuterLoop() {
 
 // Everything a normal exit does before the exit sound.
 void LeaveProgram() {
+  SaveScoreFile(StartLevel, StartHeight, CrushMode, PlayerName.Text(), HighScores);
   FreeFont(GameFont);
   PrintMessage(kExitMessage);
 }

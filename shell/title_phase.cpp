@@ -3,6 +3,8 @@
 #include "assets/resources.h"
 #include "graphics/palette.h"
 #include "mouse/mouse_service.h"
+#include "scores/game_over.h"
+#include "scores/score_table.h"
 #include "shell/main_line.h"
 #include "sound/console_keys.h"
 #include "sound/sample_player.h"
@@ -23,10 +25,11 @@ uint8_t ReadDecidingKey() {
 
 }  // namespace
 
-// Until the title screen is drawn, the frame is shown and a console key decides: Esc
-// leaves, any other key but the grave accent plays.
+// Until the title screen is drawn, the frame is shown, or after a game the high-score table,
+// and a console key decides: Esc leaves, any other key but the grave accent plays.
 void TitlePhase() {
   SetPointerVisible(TitleShowsTitle);  // the title screen has the pointer, the table not
+  if (!TitleShowsTitle) DrawScoreTable(HighScores, HighlightRow);
   FadePalette(BlackPalette, GamePalette, kFadeSteps);
   if (ReadDecidingKey() == kEsc) QuitFlag = true;
 }

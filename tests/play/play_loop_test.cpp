@@ -217,7 +217,7 @@ TEST_F(PlayLoop, EscLetsThePieceFallOnceMoreAndEndsTheGameWithoutLockingIt) {
   Play();
   ASSERT_EQ(row_at_esc, 0);
   EXPECT_EQ(int{PieceRow}, 1);
-  EXPECT_EQ(ShownCells(), PieceCells()) << "drawn one row lower";
+  EXPECT_EQ(ShownCells(screen_at_end_.data()), PieceCells()) << "drawn one row lower";
   EXPECT_EQ(FilledCells(board_at_end_), CellSet{}) << "and not locked";
 }
 

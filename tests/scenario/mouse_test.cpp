@@ -18,7 +18,7 @@ using Lines = std::vector<std::string>;
 
 const char kExitMessage[] = "Thank You for playing KRABLO... Dorvu\n";
 // A game from 1 s to 2 s, the program left at 4 s.
-const char kOneGame[] = "wait 1500ms\npress Enter\nwait 2s\npress Esc\nwait 2s\npress Esc\n";
+const std::string kOneGame = std::string("wait 1500ms\npress Enter\nwait 2s\n") + krablo_test::kQuitGameAndLeave;
 
 // The driver calls and the keyboard's vector, in the order they came.
 Lines MouseAndKeyboard(const HeadlessResult& run) {
@@ -63,8 +63,8 @@ TEST(MouseRun, TheDriverCallsFromStartUpToExit) {
 TEST(MouseRun, ThePointerShowsOnTheTitleScreenAndNotDuringAGame) {
   const std::string script =
       "wait 1500ms\nmove 60 40\nshot title1.png\nmove 150 120\nshot title2.png\n"
-      "press Enter\nwait 2s\nmove 60 40\nshot game1.png\nmove 150 120\nshot game2.png\n"
-      "press Esc\nwait 2s\npress Esc\n";
+      "press Enter\nwait 2s\nmove 60 40\nshot game1.png\nmove 150 120\nshot game2.png\n" +
+      std::string(krablo_test::kQuitGameAndLeave);
   struct Case {
     const char* what;
     std::vector<std::string> options;

@@ -7,6 +7,7 @@
 
 namespace {
 
+using krablo_test::kQuitGameAndLeave;
 using krablo_test::RunHeadless;
 using krablo_test::TraceLines;
 
@@ -92,7 +93,7 @@ TEST(StartUp, TheJinglePlaysOnceTheFirstScreenIsReadyAndTheExitSoundAfterTheMess
 
 TEST(StartUp, AGameStartsAndTheTitlePhaseComesBack) {
   // Esc ends the game; the title phase comes back, and a second Esc leaves.
-  const auto run = RunHeadless("wait 1500ms\npress Enter\nwait 2s\npress Esc\nwait 1s\npress Esc\n");
+  const auto run = RunHeadless("wait 1500ms\npress Enter\nwait 2s\n" + std::string(kQuitGameAndLeave));
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.output, kExitMessage);
   // The game takes the keyboard for itself and gives it back.
@@ -101,8 +102,8 @@ TEST(StartUp, AGameStartsAndTheTitlePhaseComesBack) {
 
 TEST(StartUp, TheGraveAccentOnTheTitleScreenSilencesTheSamplesAndStartsNoGame) {
   // Off, on and off again: only the jingle sounds, and the game starts on Enter.
-  const auto run = RunHeadless("wait 2s\npress Grave\npress Grave\npress Grave\npress Enter\nwait 2s\n"
-                               "press Esc\nwait 1s\npress Esc\n");
+  const auto run = RunHeadless("wait 2s\npress Grave\npress Grave\npress Grave\npress Enter\nwait 2s\n" +
+                               std::string(kQuitGameAndLeave));
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(TraceLines(run, "speaker on").size(), 1u);
   EXPECT_EQ(TraceLines(run, "timer0 54").size(), 1u);

@@ -17,6 +17,7 @@
 namespace {
 
 using krablo_test::ReadWholeFile;
+using krablo_test::kQuitGameAndLeave;
 using krablo_test::RunHeadless;
 
 const std::vector<std::string> kSeed = {"--seed", "4242"};
@@ -159,7 +160,7 @@ class Player {
 
   // The game so far, then `more`, then the end of the game and of the program.
   krablo_test::HeadlessResult Run(const std::string& more) const {
-    return RunHeadless(script_ + more + "press Esc\nwait 1s\npress Esc\n", kSeed);
+    return RunHeadless(script_ + more + kQuitGameAndLeave, kSeed);
   }
   // The screen now.
   Screen Look() const { return Shot(Run("dump look\n"), "look"); }
