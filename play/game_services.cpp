@@ -11,9 +11,6 @@ uint8_t CrushMode = 0;
 uint8_t FreeFreezeSwitch = 0;
 uint8_t PlainPauseSwitch = 0;
 
-void ShowBossScreen() {}
-void PlainPause() {}
-
 void GameOverStep() {
   RestoreKeyboardVector();
   Board.fill(kFilled);

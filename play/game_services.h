@@ -1,5 +1,5 @@
-// What a game asks of the modules around it: the options it is played with, the boss screen
-// and the game-over step.
+// What a game asks of the modules around it: the options it is played with and the game-over
+// step.
 #pragma once
 #include <cstdint>
 
@@ -11,10 +11,6 @@ extern uint8_t StartHeight;  // 0..23 garbage rows
 extern uint8_t CrushMode;    // 0 Off: crushing walkers costs points; else On: it earns them
 extern uint8_t FreeFreezeSwitch;
 extern uint8_t PlainPauseSwitch;
-
-// Tab: the boss screen, or the plain pause with the hidden switch.
-void ShowBossScreen();
-void PlainPause();
 
 // The end of a game: the keyboard handler goes, the board fills, the score is entered.
 void GameOverStep();
