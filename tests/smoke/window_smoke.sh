@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The real krablo on a virtual X display: its window, its picture, a game started from the
 # keyboard, Tab to the text page and back, a resize, full screen with Alt+Enter under a window
-# manager (openbox, when there is one), and the three ways it ends (the window's close, SIGTERM, Esc on the title screen), each
-# with exit code 0 and the exit message.
+# manager (openbox, when there is one), and the three ways it ends (the window's close,
+# SIGTERM, Esc on the title screen), each with exit code 0 and the exit message.
 # Usage: window_smoke.sh KRABLO X_PROBE. Exit 77 (skipped) when a tool it needs is missing,
 # except in CI (CI set), whose machine is set up to have them all: there it fails.
 set -euo pipefail
