@@ -48,6 +48,8 @@ void CheckVideoCard() {
 
 void SetGraphicsMode() { SetVideoMode(0x13); }
 
+void SetTextMode() { SetVideoMode(3); }
+
 void PrintMessage(std::string_view text) {
   SetVideoMode(StartVideoMode);
   platform::WriteConsoleLine(text);

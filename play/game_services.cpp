@@ -1,4 +1,4 @@
-// The game on the bare board: the options at their defaults.
+// The options a game is played with, at their defaults until the title screen sets them.
 #include "play/game_services.h"
 
 uint8_t StartLevel = 0;
@@ -6,6 +6,3 @@ uint8_t StartHeight = 0;
 uint8_t CrushMode = 0;
 uint8_t FreeFreezeSwitch = 0;
 uint8_t PlainPauseSwitch = 0;
-
-void ShowBossScreen() {}
-void PlainPause() {}

@@ -1,5 +1,4 @@
-// What a game asks of the modules around it: the options it is played with and the boss
-// screen.
+// The options a game is played with: the title screen's and the hidden switches.
 #pragma once
 #include <cstdint>
 
@@ -9,7 +8,3 @@ extern uint8_t StartHeight;  // 0..23 garbage rows
 extern uint8_t CrushMode;    // 0 Off: crushing walkers costs points; else On: it earns them
 extern uint8_t FreeFreezeSwitch;
 extern uint8_t PlainPauseSwitch;
-
-// Tab: the boss screen, or the plain pause with the hidden switch.
-void ShowBossScreen();
-void PlainPause();

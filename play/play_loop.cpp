@@ -4,6 +4,7 @@
 #include "common/panel_icon.h"
 #include "common/random.h"
 #include "graphics/palette.h"
+#include "play/boss_screen.h"
 #include "play/game_services.h"
 #include "play/game_state.h"
 #include "play/keyboard_handler.h"

@@ -48,17 +48,17 @@ void DesktopHost::Run() {
 }
 
 void DesktopHost::PaceTick(Clocks when) {
-  WaitFor(when);
+  WaitFor(when, false);
   machine_.scheduler().At(when + kPaceInterval, [this](Clocks at) { PaceTick(at); });
 }
 
-void DesktopHost::BeforeTimePasses(Clocks /*now*/, Clocks next) { WaitFor(next); }
+void DesktopHost::BeforeTimePasses(Clocks /*now*/, Clocks next) { WaitFor(next, true); }
 
-void DesktopHost::WaitFor(Clocks target) {
+void DesktopHost::WaitFor(Clocks target, bool program_waits) {
   for (;;) {
     const int64_t wall = WallMicros();
     pacer_.CatchUp(machine_.now(), wall);
-    if (Serve(wall)) return;
+    if (Serve(wall, program_waits)) return;
     // Waits come in whole milliseconds: less than one to go is near enough.
     int64_t wait = pacer_.WaitBefore(target, wall);
     if (wait < 1000) return;
@@ -68,7 +68,7 @@ void DesktopHost::WaitFor(Clocks target) {
   }
 }
 
-bool DesktopHost::Serve(int64_t wall) {
+bool DesktopHost::Serve(int64_t wall, bool program_waits) {
   // Each signal and each click on the close button is a close of its own: one during the
   // exit cuts it short.
   const unsigned signals = CloseSignalsCaught();
@@ -90,13 +90,14 @@ bool DesktopHost::Serve(int64_t wall) {
   samples_.clear();
   // The picture changes only while the machine runs, and it runs only while time passes; it
   // is looked at no more often than a frame can be shown (the sample player halts 22,000
-  // times a second).
-  if (!frame_pending_ && machine_.now() != watched_at_ && wall >= next_frame_) {
+  // times a second). A new mode waits until the program has drawn its first picture in it.
+  const bool settled = watch_.Settled(machine_, program_waits);
+  if (settled && !frame_pending_ && machine_.now() != watched_at_ && wall >= next_frame_) {
     watched_at_ = machine_.now();
     frame_pending_ = watch_.Changed(machine_);
   }
   frame_pending_ = frame_pending_ || window_.repaint_pending();
-  if (frame_pending_ && wall >= next_frame_) PresentFrame(wall);
+  if (settled && frame_pending_ && wall >= next_frame_) PresentFrame(wall);
   return input_.TakeHanded();
 }
 

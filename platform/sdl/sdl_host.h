@@ -33,10 +33,10 @@ class DesktopHost : public Host {
  private:
   void PaceTick(Clocks when);
   // Serves the desktop until the wall clock reaches machine time `target`, or the machine
-  // has input to react to.
-  void WaitFor(Clocks target);
+  // has input to react to; `program_waits` when the program has halted, not only run on.
+  void WaitFor(Clocks target, bool program_waits);
   // Events, sound and a frame if one is due; true when the machine has something to react to.
-  bool Serve(int64_t wall);
+  bool Serve(int64_t wall, bool program_waits);
   void HandleEvent(const SDL_Event& event);
   void PresentFrame(int64_t wall);
 
