@@ -4,5 +4,3 @@
 uint8_t StartLevel = 0;
 uint8_t StartHeight = 0;
 uint8_t CrushMode = 0;
-uint8_t FreeFreezeSwitch = 0;
-uint8_t PlainPauseSwitch = 0;

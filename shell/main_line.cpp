@@ -15,6 +15,7 @@
 #include "play/play_loop.h"
 #include "scores/game_over.h"
 #include "scores/score_file.h"
+#include "shell/switches.h"
 #include "shell/title_frame.h"
 #include "shell/title_phase.h"
 #include "sound/delay.h"
@@ -68,6 +69,7 @@ void StartUp() {
   FillResourceTables();
   DrawTitleFrame();
   ShowCrushed(static_cast<uint16_t>(Random(100) + 3));  // until the first game counts its own
+  ScanSwitches();
   QuitFlag = false;
   IconPhase = 0;
   HighlightRow = kNoGameYet;

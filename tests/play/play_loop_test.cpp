@@ -17,9 +17,11 @@
 #include "common/random.h"
 #include "graphics/font.h"
 #include "play/game_services.h"
+#include "play/game_state.h"
 #include "play/keyboard_handler.h"
 #include "platform/keys.h"
 #include "platform/memory.h"
+#include "shell/switches.h"
 #include "sound/sample_player.h"
 #include "sound/timer_tick.h"
 #include "tests/support/memory_view.h"
@@ -498,4 +500,93 @@ TEST_F(TabWithoutMemory, TabShowsNothingAndTheKeysStillPlay) {
   EXPECT_NEAR(LinesOf("vector 9 bios").back().ms, StartMs() + 600, 60) << "Esc ended the game";
 }
 
+
+// --- the free freeze ---
+
+class FreeFreeze : public TabDuringPlay {
+ protected:
+  void SetUp() override {
+    TabDuringPlay::SetUp();
+    FreeFreezeSwitch = 1;
+  }
+  void TearDown() override {
+    FreeFreezeSwitch = 0;
+    TabDuringPlay::TearDown();
+  }
+  using Walkers = std::vector<std::pair<int, int>>;
+  static Walkers WalkerPlaces() {
+    Walkers places;
+    for (const Walker* w = WalkerList; w != nullptr; w = w->next) places.push_back({w->X, w->Y});
+    return places;
+  }
+};
+
+// The piece hangs for seconds, with the walkers walking round it, and neither that freeze nor
+// nineteen more cost a point; the piece still moves and turns, and Esc still ends the game.
+TEST_F(FreeFreeze, ManyFreezesCostNothingAndHoldOnlyThePiecesFall) {
+  NewGame(kBarFirst);
+  StartHeight = kSixRows;
+  const int32_t start_score = 6 * 5000;
+  int row = -1, column = -1;
+  PieceShape shape_then{};
+  Walkers walkers_then;
+  Keys(300, "Backspace");
+  At(ClocksFromMs(400), [&] {
+    row = PieceRow;
+    column = PieceColumn;
+    shape_then = CurrentShape;
+    walkers_then = WalkerPlaces();
+  });
+  Keys(600, "Left");
+  Keys(800, "Up");
+  At(ClocksFromMs(2400), [&] {
+    EXPECT_EQ(int{PieceRow}, row) << "two seconds at Level 0 would have brought it down four rows";
+    EXPECT_EQ(int{PieceColumn}, column - 1);
+    EXPECT_EQ(CurrentShape, Turned(shape_then, 1));
+    const CellSet shown = ShownCells();
+    for (const auto& cell : PieceCells()) EXPECT_TRUE(shown.contains(cell)) << "drawn where it is";
+    EXPECT_GE(walkers_then.size(), 1u);
+    EXPECT_NE(WalkerPlaces(), walkers_then) << "the walkers walk on";
+    EXPECT_EQ(Score, start_score);
+  });
+  for (uint64_t ms = 2500; ms < 3475; ms += 25) Keys(ms, "Backspace");  // twenty freezes in all, thawed
+  At(ClocksFromMs(3550), [&] {
+    EXPECT_EQ(int{Frozen}, 0);
+    EXPECT_EQ(Score, start_score) << "no freeze was charged";
+    EXPECT_EQ(int{FreezeCharge}, 0);
+  });
+  Keys(3600, "Backspace");
+  Keys(3800, "Esc");
+  Play();
+  EXPECT_NEAR(LinesOf("vector 9 bios").back().ms, StartMs() + 3800, 60) << "Esc ended the frozen game";
+}
+
+
+// Down held, then Backspace while the piece drops: the piece hangs in mid-drop for as long as
+// the freeze lasts, the drop still wanted, and goes on to the floor when it ends.
+TEST_F(FreeFreeze, ADroppingPieceHangsInMidDrop) {
+  NewGame(kBarFirst);
+  Keys(300, "+Down");
+  Keys(302, "Backspace");
+  int row = -1;
+  At(ClocksFromMs(320), [&] { row = PieceRow; });
+  At(ClocksFromMs(1500), [&] {
+    ASSERT_EQ(int{CurrentKind}, int{kBar});
+    EXPECT_GT(row, 0) << "it had begun to drop";
+    EXPECT_LT(row, 23);
+    EXPECT_EQ(int{PieceRow}, row);
+    EXPECT_EQ(int{DropPiece}, 1);
+    EXPECT_EQ(int{Frozen}, 1);
+  });
+  Keys(1600, "Backspace");
+  At(ClocksFromMs(1700), [] {
+    EXPECT_EQ(int{Frozen}, 0);
+    EXPECT_EQ(FilledCells(Board), (CellSet{{3, 23}, {4, 23}, {5, 23}, {6, 23}})) << "dropped to the floor";
+  });
+  Keys(1800, "-Down");
+  Keys(1900, "Esc");
+  Play();
+}
+
 }  // namespace
+
