@@ -28,7 +28,7 @@ Entry Inspect(const std::string& path) {
   if (!S_ISREG(info.st_mode) || (info.st_mode & kAnyRead) == 0 || (info.st_mode & kAnyWrite) == 0) {
     return Entry::kNotOurs;
   }
-  return ::faccessat(AT_FDCWD, path.c_str(), R_OK | W_OK, AT_EACCESS) == 0 ? Entry::kOurs : Entry::kNotOurs;
+  return ::access(path.c_str(), R_OK | W_OK) == 0 ? Entry::kOurs : Entry::kNotOurs;
 }
 
 // A directory nobody may write is a write-protected disk: no name is added, changed or taken
