@@ -130,6 +130,7 @@ TEST_F(Dos, AFileNobodyMayReadOrWriteIsRefusedAsAReadOnlyOneIs) {
     EXPECT_EQ(platform::CreateFile("KEPT.DAT"), platform::kNoFile) << std::oct << mode;
     EXPECT_FALSE(platform::RenameFile("NEW.TMP", "KEPT.DAT")) << std::oct << mode;
     EXPECT_FALSE(platform::DeleteFile("KEPT.DAT")) << std::oct << mode;
+    ASSERT_EQ(chmod(files.File("KEPT.DAT").c_str(), 0644), 0);  // readable again, by the test
     EXPECT_EQ(krablo_test::ReadWholeFile(files.File("KEPT.DAT")), "kept") << std::oct << mode;
     std::filesystem::remove(files.File("KEPT.DAT"));
   }

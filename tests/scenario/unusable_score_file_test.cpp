@@ -107,7 +107,7 @@ struct Case {
   std::function<void(const std::string& disk, const std::string& outside)> prepare;
   // The disk that shows the same table and ends with the same file when nothing goes wrong.
   bool reference_has_good_file = false;
-  // Root's file, which the kernel lets root use: a case for other users only.
+  // Root's file, given to another user to play with: only root's tests have it.
   bool someone_elses = false;
 };
 
@@ -163,7 +163,7 @@ TEST(UnusableScoreFile, TheGamesArePlayedAndTabledAndNothingThereIsLost) {
     for (const Case& c : kCases) {
       if (c.reference_has_good_file != good_file) continue;
       for (const uid_t player : Players()) {
-        if (c.someone_elses && player == 0) continue;
+        if (c.someone_elses && player == ::geteuid()) continue;
         SCOPED_TRACE(std::string(c.what) + (player == kNobody ? ", as nobody" : ""));
         DiskRun run;
         c.prepare(run.disk, run.outside);
