@@ -1,8 +1,5 @@
-// The options a game is played with, at their defaults until the title screen sets them.
+// Off until the command line turns them on.
 #include "play/game_services.h"
 
-uint8_t StartLevel = 0;
-uint8_t StartHeight = 0;
-uint8_t CrushMode = 0;
 uint8_t FreeFreezeSwitch = 0;
 uint8_t PlainPauseSwitch = 0;

@@ -16,6 +16,7 @@
 #include "playfield/line_clear.h"
 #include "scores/game_over.h"
 #include "scores/score_file.h"
+#include "shell/game_options.h"
 #include "sound/sample_player.h"
 #include "sound/timer_tick.h"
 #include "walkers/walker.h"

@@ -20,6 +20,7 @@
 #include "play/keyboard_handler.h"
 #include "platform/keys.h"
 #include "platform/memory.h"
+#include "shell/game_options.h"
 #include "sound/sample_player.h"
 #include "sound/timer_tick.h"
 #include "tests/support/memory_view.h"
