@@ -27,9 +27,10 @@ constexpr uid_t kNobody = 65534;
 
 // Two games, the second with no key pressed, then the table they made, then the exit.
 std::string TwoGamesScript(const std::string& table_dump) {
+  // The key after each look ends it; the second key ends the table that follows.
   return "wait 1500ms\npress Enter\nwait 2s\npress Left\npress Left\npress Right\nwait 500ms\npress Esc\nwait 3s\n"
-         "press Space\nwait 1s\npress Enter\nwait 2s\npress Esc\nwait 3s\npress Space\nwait 1s\ndump " +
-         table_dump + "\npress Esc\n";
+         "press Space\nwait 1s\npress Space\nwait 1s\npress Enter\nwait 2s\npress Esc\nwait 3s\npress Space\nwait 1s\n"
+         "dump " + table_dump + "\n" + krablo_test::kLeaveFromTheTable;
 }
 
 // Everything under `root`, one line an entry: kind, permissions, and the bytes or the link.
