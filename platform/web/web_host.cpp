@@ -27,7 +27,10 @@ constexpr int kMaxQueuedSamples = 3 * kCushionSamples;
 
 }  // namespace
 
-PageHost::PageHost(const MachineConfig& config) : machine_(config, *this), input_(machine_) {}
+// The page can always make sound; until the player's first key or click it is only not heard.
+PageHost::PageHost(const MachineConfig& config) : machine_(config, *this), input_(machine_) {
+  machine_.speaker().SetEnabled(true);
+}
 
 void PageHost::Run() {
   krablo_page_start();
