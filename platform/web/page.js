@@ -179,7 +179,7 @@ mergeInto(LibraryManager.library, {
             out[i] = a + (b - a) * (this.read - whole);
             this.read += this.step;
           }
-          if (++this.quanta % 16 === 0) {
+          if (++this.quanta % 4 === 0) {
             this.port.postMessage({received: this.received, queued: Math.floor(this.written - this.read), underruns: this.underruns});
           }
           return true;

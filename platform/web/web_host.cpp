@@ -19,7 +19,7 @@ constexpr Clocks kPaceInterval = ClocksFromMs(5);
 constexpr int64_t kFramePeriodMicros = 1000000 / 60;
 // Sound goes to the page in pieces of at least this many samples: the sample player halts
 // 22,000 times a second, and each piece is a message to the audio thread.
-constexpr size_t kSoundPiece = 480;  // 10 ms
+constexpr size_t kSoundPiece = 240;  // 5 ms
 // The audio thread starts after this much sound; with the context's own output latency it
 // makes the desktop's 20 to 30 ms.
 constexpr int kCushionSamples = 960;  // 20 ms
