@@ -22,7 +22,4 @@ inline constexpr int kMaxScale = 8;
 // "--desktop" say where the score file lives; after "--" every word is the program's.
 ProgramInterface DesktopInterface(DesktopOptions& options);
 
-// The BIOS tick count at a time of day, for the machine's clock at power-on.
-uint32_t BiosTicksAt(uint64_t microseconds_since_midnight);
-
 }  // namespace platform::sdl

@@ -8,9 +8,9 @@
 
 #include "platform/display.h"
 #include "platform/machine.h"
-#include "platform/sdl/display_watch.h"
+#include "platform/host/display_watch.h"
 #include "platform/sdl/options.h"
-#include "platform/sdl/pacer.h"
+#include "platform/host/pacer.h"
 #include "platform/sdl/sdl_audio.h"
 #include "platform/sdl/sdl_event_wait.h"
 #include "platform/sdl/sdl_input.h"

@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "platform/machine.h"
-#include "platform/sdl/keyboard_feed.h"
+#include "platform/host/keyboard_feed.h"
 #include "platform/sdl/sdl_pads.h"
 #include "platform/sdl/sdl_window.h"
 

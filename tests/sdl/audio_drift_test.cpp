@@ -1,4 +1,4 @@
-#include "platform/sdl/audio_drift.h"
+#include "platform/host/audio_drift.h"
 
 #include <gtest/gtest.h>
 

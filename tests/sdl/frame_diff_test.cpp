@@ -1,4 +1,4 @@
-#include "platform/sdl/frame_diff.h"
+#include "platform/host/frame_diff.h"
 
 #include <gtest/gtest.h>
 

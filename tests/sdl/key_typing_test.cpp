@@ -1,8 +1,8 @@
-#include "platform/sdl/key_typing.h"
+#include "platform/host/key_typing.h"
 
 #include <gtest/gtest.h>
 
-#include "platform/sdl/typed_text.h"
+#include "platform/host/typed_text.h"
 
 namespace platform::sdl {
 namespace {

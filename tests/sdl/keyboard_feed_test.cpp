@@ -1,4 +1,4 @@
-#include "platform/sdl/keyboard_feed.h"
+#include "platform/host/keyboard_feed.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "platform/sdl/picture_layout.h"
+#include "platform/host/picture_layout.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "platform/sdl/scancode_map.h"
+#include "platform/host/scancode_map.h"
 
 #include <gtest/gtest.h>
 

@@ -5,13 +5,13 @@
 #include <vector>
 
 #include "platform/display.h"
-#include "platform/sdl/picture_layout.h"
+#include "platform/host/picture_layout.h"
 
-namespace platform::sdl {
+namespace platform {
 
 // Runs of changed rows, each as wide as its changes reach; beyond kMaxBands runs, one box
 // around them all. Everything when the sizes differ; nothing when the frames are equal.
 inline constexpr size_t kMaxBands = 16;
 std::vector<Rect> ChangedBands(const RgbImage& before, const RgbImage& after);
 
-}  // namespace platform::sdl
+}  // namespace platform

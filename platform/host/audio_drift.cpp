@@ -1,8 +1,8 @@
-#include "platform/sdl/audio_drift.h"
+#include "platform/host/audio_drift.h"
 
 #include <cstddef>
 
-namespace platform::sdl {
+namespace platform {
 namespace {
 constexpr size_t kOneIn = 100;
 }  // namespace
@@ -22,4 +22,4 @@ std::vector<int16_t> FitToQueue(const std::vector<int16_t>& samples, int queued,
   return fitted;
 }
 
-}  // namespace platform::sdl
+}  // namespace platform

@@ -1,9 +1,9 @@
-#include "platform/sdl/frame_diff.h"
+#include "platform/host/frame_diff.h"
 
 #include <algorithm>
 #include <cstring>
 
-namespace platform::sdl {
+namespace platform {
 namespace {
 
 struct Span {
@@ -71,4 +71,4 @@ std::vector<Rect> ChangedBands(const RgbImage& before, const RgbImage& after) {
   return bands;
 }
 
-}  // namespace platform::sdl
+}  // namespace platform

@@ -1,9 +1,9 @@
-#include "platform/sdl/scancode_map.h"
+#include "platform/host/scancode_map.h"
 
 #include <array>
 #include <cstdint>
 
-namespace platform::sdl {
+namespace platform {
 namespace {
 
 constexpr Key Grey(uint8_t code) { return static_cast<Key>(kExtendedKey | code); }
@@ -59,4 +59,4 @@ std::optional<Key> KeyAtUsage(int usage) {
   return kTable[usage];
 }
 
-}  // namespace platform::sdl
+}  // namespace platform

@@ -1,8 +1,8 @@
-#include "platform/sdl/pacer.h"
+#include "platform/host/pacer.h"
 
 #include <algorithm>
 
-namespace platform::sdl {
+namespace platform {
 
 void Pacer::Start(Clocks machine_time, int64_t wall_micros) {
   origin_machine_ = machine_time;
@@ -24,4 +24,4 @@ int64_t Pacer::WaitBefore(Clocks target, int64_t wall_micros) const {
   return std::max<int64_t>(0, DueAt(target) - kLeadMicros - wall_micros);
 }
 
-}  // namespace platform::sdl
+}  // namespace platform

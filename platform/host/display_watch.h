@@ -6,7 +6,7 @@
 
 #include "platform/machine.h"
 
-namespace platform::sdl {
+namespace platform {
 
 class DisplayWatch {
  public:
@@ -35,4 +35,4 @@ class DisplayWatch {
   std::vector<uint8_t> memory_;
 };
 
-}  // namespace platform::sdl
+}  // namespace platform

@@ -5,7 +5,7 @@
 
 #include "platform/clock.h"
 
-namespace platform::sdl {
+namespace platform {
 
 class Pacer {
  public:
@@ -26,4 +26,4 @@ class Pacer {
   int64_t origin_wall_ = 0;
 };
 
-}  // namespace platform::sdl
+}  // namespace platform

@@ -3,7 +3,7 @@
 #pragma once
 #include <vector>
 
-namespace platform::sdl {
+namespace platform {
 
 struct Rect {
   int x = 0, y = 0, width = 0, height = 0;
@@ -34,4 +34,4 @@ struct Point {
 // A window position as a pixel of the 320 x 200 screen, held to the picture.
 Point ScreenPixelAt(const Rect& picture, int window_x, int window_y);
 
-}  // namespace platform::sdl
+}  // namespace platform

@@ -1,13 +1,13 @@
-// The desktop's keyboard input into the machine: key codes to the keyboard, typed characters
+// A host's keyboard input into the machine: key codes to the keyboard, typed characters
 // straight into the BIOS keyboard buffer, each in its turn after what was sent before it.
 #pragma once
 #include <cstdint>
 #include <set>
 
 #include "platform/machine.h"
-#include "platform/sdl/key_typing.h"
+#include "platform/host/key_typing.h"
 
-namespace platform::sdl {
+namespace platform {
 
 class KeyboardFeed {
  public:
@@ -41,4 +41,4 @@ class KeyboardFeed {
   Clocks free_at_ = 0;
 };
 
-}  // namespace platform::sdl
+}  // namespace platform

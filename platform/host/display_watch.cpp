@@ -1,10 +1,10 @@
-#include "platform/sdl/display_watch.h"
+#include "platform/host/display_watch.h"
 
 #include <cstring>
 
 #include "platform/pc.h"
 
-namespace platform::sdl {
+namespace platform {
 namespace {
 
 constexpr size_t kPixels = kMode13Width * kMode13Height;
@@ -40,4 +40,4 @@ bool DisplayWatch::Changed(Machine& machine) {
   return changed;
 }
 
-}  // namespace platform::sdl
+}  // namespace platform

@@ -1,5 +1,5 @@
 // What a key press that types a character becomes while the BIOS's keyboard handler is in
-// force. The desktop's layout decides what a key types, the BIOS knows only the US layout,
+// force. The host's layout decides what a key types, the BIOS knows only the US layout,
 // and the two must not both type it:
 // - the key types what the US layout gives it (or nothing, with Ctrl or Alt held): its make
 //   code goes to the keyboard and the BIOS makes the keystroke from it;
@@ -14,7 +14,7 @@
 
 #include "platform/keys.h"
 
-namespace platform::sdl {
+namespace platform {
 
 // The state of the machine's keyboard that decides what the BIOS would type.
 struct ShiftState {
@@ -36,4 +36,4 @@ KeyPressPlan PlanTypingKey(Key key, std::u32string_view text, ShiftState state);
 // BIOS buffer words for typed text; characters the code page lacks are left out.
 std::vector<uint16_t> Keystrokes(std::u32string_view text, uint8_t scan_code);
 
-}  // namespace platform::sdl
+}  // namespace platform

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-namespace platform::sdl {
+namespace platform {
 
 struct QueueMarks {
   int low;   // below this many queued samples, stretch what comes
@@ -15,4 +15,4 @@ struct QueueMarks {
 // `samples` as they should go into a queue that holds `queued` samples now.
 std::vector<int16_t> FitToQueue(const std::vector<int16_t>& samples, int queued, QueueMarks marks);
 
-}  // namespace platform::sdl
+}  // namespace platform

@@ -1,6 +1,6 @@
-#include "platform/sdl/typed_text.h"
+#include "platform/host/typed_text.h"
 
-namespace platform::sdl {
+namespace platform {
 namespace {
 
 struct CodePoint {
@@ -64,4 +64,4 @@ std::optional<uint8_t> DosCharacter(char32_t c) {
   return std::nullopt;
 }
 
-}  // namespace platform::sdl
+}  // namespace platform

@@ -1,9 +1,9 @@
-#include "platform/sdl/keyboard_feed.h"
+#include "platform/host/keyboard_feed.h"
 
 #include "platform/bios_keyboard.h"
 #include "platform/memory.h"
 
-namespace platform::sdl {
+namespace platform {
 namespace {
 
 constexpr uint8_t kCapsLockOn = 0x40;  // 0040:0017h
@@ -77,4 +77,4 @@ ShiftState KeyboardFeed::shift_state() const {
   return state;
 }
 
-}  // namespace platform::sdl
+}  // namespace platform

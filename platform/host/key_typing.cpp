@@ -1,8 +1,8 @@
-#include "platform/sdl/key_typing.h"
+#include "platform/host/key_typing.h"
 
-#include "platform/sdl/typed_text.h"
+#include "platform/host/typed_text.h"
 
-namespace platform::sdl {
+namespace platform {
 namespace {
 
 constexpr Key kIsoKey = 0x56;  // beside left Shift; no US character
@@ -39,4 +39,4 @@ std::vector<uint16_t> Keystrokes(std::u32string_view text, uint8_t scan_code) {
   return words;
 }
 
-}  // namespace platform::sdl
+}  // namespace platform

@@ -1,11 +1,11 @@
-#include "platform/sdl/picture_layout.h"
+#include "platform/host/picture_layout.h"
 
 #include <algorithm>
 #include <cstdint>
 
 #include "platform/pc.h"
 
-namespace platform::sdl {
+namespace platform {
 namespace {
 
 // A coordinate across `size` window pixels mapped onto `count` screen pixels.
@@ -60,4 +60,4 @@ Point ScreenPixelAt(const Rect& picture, int window_x, int window_y) {
           Scale(window_y - picture.y, picture.height, kMode13Height)};
 }
 
-}  // namespace platform::sdl
+}  // namespace platform
