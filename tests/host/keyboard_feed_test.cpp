@@ -7,7 +7,7 @@
 #include "platform/cpu.h"
 #include "tests/support/test_machine.h"
 
-namespace platform::sdl {
+namespace platform {
 namespace {
 
 void SilentHandler() {
@@ -101,4 +101,4 @@ TEST_F(KeyboardFeedTest, ShiftStateFollowsTheHeldKeys) {
 }
 
 }  // namespace
-}  // namespace platform::sdl
+}  // namespace platform

@@ -1,10 +1,10 @@
-#include "platform/sdl/display_watch.h"
+#include "platform/host/display_watch.h"
 
 #include <gtest/gtest.h>
 
 #include "tests/support/test_machine.h"
 
-namespace platform::sdl {
+namespace platform {
 namespace {
 
 using DisplayWatchTest = krablo_test::MachineTest;
@@ -29,4 +29,4 @@ TEST_F(DisplayWatchTest, ANewModeIsShownOnlyOnceTheProgramWaits) {
 }
 
 }  // namespace
-}  // namespace platform::sdl
+}  // namespace platform

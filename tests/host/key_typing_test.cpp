@@ -4,7 +4,7 @@
 
 #include "platform/host/typed_text.h"
 
-namespace platform::sdl {
+namespace platform {
 namespace {
 
 TEST(TypedTextTest, CzechLettersHaveTheirKamenickyCodes) {
@@ -107,4 +107,4 @@ TEST(KeyTypingTest, TextWithoutItsKeyCarriesNoScanCode) {
 }
 
 }  // namespace
-}  // namespace platform::sdl
+}  // namespace platform

@@ -4,7 +4,7 @@
 
 #include <map>
 
-namespace platform::sdl {
+namespace platform {
 namespace {
 
 // USB HID usages of the keys, as SDL's scancodes number them.
@@ -66,4 +66,4 @@ TEST(ScancodeMapTest, EveryNamedKeyIsReachableFromOneDesktopKey) {
 }
 
 }  // namespace
-}  // namespace platform::sdl
+}  // namespace platform

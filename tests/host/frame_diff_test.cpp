@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-namespace platform::sdl {
+namespace platform {
 namespace {
 
 RgbImage Blank(int width = 320, int height = 200) {
@@ -51,4 +51,4 @@ TEST(FrameDiffTest, ANewSizeRedrawsEverything) {
 }
 
 }  // namespace
-}  // namespace platform::sdl
+}  // namespace platform

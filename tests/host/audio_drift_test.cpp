@@ -5,7 +5,7 @@
 #include <numeric>
 #include <vector>
 
-namespace platform::sdl {
+namespace platform {
 namespace {
 
 std::vector<int16_t> Ramp(size_t n) {
@@ -34,4 +34,4 @@ TEST(AudioDrift, AShortQueueHearsOneSampleInAHundredTwice) {
 }
 
 }  // namespace
-}  // namespace platform::sdl
+}  // namespace platform

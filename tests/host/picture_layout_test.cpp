@@ -6,7 +6,7 @@
 #include <string>
 #include <utility>
 
-namespace platform::sdl {
+namespace platform {
 namespace {
 
 TEST(PictureLayoutTest, DefaultScaleIsTheLargestWholeMultipleUpToFour) {
@@ -128,4 +128,4 @@ TEST(PictureLayoutTest, WindowPositionsBecomeScreenPixelsHeldToThePicture) {
 }
 
 }  // namespace
-}  // namespace platform::sdl
+}  // namespace platform
