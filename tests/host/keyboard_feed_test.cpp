@@ -17,27 +17,6 @@ void SilentHandler() {
 
 class KeyboardFeedTest : public krablo_test::MachineTest {
  protected:
-  std::vector<uint16_t> ReadAll() {
-    std::vector<uint16_t> words;
-    for (;;) {
-      Registers regs;
-      regs.set_ah(0x11);
-      Interrupt(0x16, regs);
-      if (regs.zero()) return words;
-      regs = {};
-      regs.set_ah(0x10);
-      Interrupt(0x16, regs);
-      words.push_back(regs.ax);
-    }
-  }
-
-  // The program waiting, as it does between its polls of the keyboard.
-  void WaitFor(Clocks span) {
-    const Clocks until = machine.now() + span;
-    do Halt();
-    while (machine.now() < until);
-  }
-
   KeyboardFeed feed{machine};
 };
 
@@ -52,16 +31,16 @@ TEST_F(KeyboardFeedTest, TypedCharactersKeepTheirTurnAmongKeys) {
   feed.Type(0x10A0);  // á
   feed.Press(0x25);  // k
   feed.Release(0x25);
-  WaitFor(ClocksFromMs(50));
-  EXPECT_EQ(ReadAll(), (std::vector<uint16_t>{0x2064, 0x2F76, 0x186F, 0x13A9, 0x10A0, 0x256B}));
+  HaltFor(ClocksFromMs(50));
+  EXPECT_EQ(ReadAllKeystrokes(), (std::vector<uint16_t>{0x2064, 0x2F76, 0x186F, 0x13A9, 0x10A0, 0x256B}));
 }
 
 TEST_F(KeyboardFeedTest, AnIdleKeyboardLetsTheCharacterInWhereTheProgramWaits) {
   feed.Type(0x0388);
   RunFor(ClocksFromMs(20));
-  EXPECT_TRUE(ReadAll().empty()) << "never in the middle of the program's own work";
+  EXPECT_TRUE(ReadAllKeystrokes().empty()) << "never in the middle of the program's own work";
   Halt();
-  EXPECT_EQ(ReadAll(), (std::vector<uint16_t>{0x0388}));
+  EXPECT_EQ(ReadAllKeystrokes(), (std::vector<uint16_t>{0x0388}));
 }
 
 TEST_F(KeyboardFeedTest, NothingIsTypedWhileTheProgramHoldsTheKeyboard) {
@@ -70,16 +49,16 @@ TEST_F(KeyboardFeedTest, NothingIsTypedWhileTheProgramHoldsTheKeyboard) {
   feed.Type(0x0388);
   feed.Press(0x1E);
   feed.Type(0x0388);
-  WaitFor(ClocksFromMs(20));
+  HaltFor(ClocksFromMs(20));
   SetVector(9, &BiosKeyboardInterrupt);
   EXPECT_TRUE(feed.BiosTypes());
-  EXPECT_TRUE(ReadAll().empty());
+  EXPECT_TRUE(ReadAllKeystrokes().empty());
 }
 
 TEST_F(KeyboardFeedTest, AFullBufferLosesTheCharacter) {
   for (int i = 0; i < 16; ++i) feed.Type(static_cast<uint16_t>('a' + i));
-  WaitFor(ClocksFromMs(50));
-  const std::vector<uint16_t> words = ReadAll();
+  HaltFor(ClocksFromMs(50));
+  const std::vector<uint16_t> words = ReadAllKeystrokes();
   ASSERT_EQ(words.size(), 15u);
   EXPECT_EQ(words.back(), 'a' + 14);
 }
