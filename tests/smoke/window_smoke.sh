@@ -197,6 +197,7 @@ for _ in $(seq 500); do
   grep -q "Thank You" "$work/stdout" && break
   sleep 0.01
 done
+grep -q "Thank You" "$work/stdout" || fail "Esc on the title screen: no exit message after 5 s"
 signalled=$(date +%s%N)
 kill -TERM "$krablo_pid" || fail "krablo ended before the signal during its exit"
 kill -HUP "$krablo_pid" 2>/dev/null || true
