@@ -72,13 +72,14 @@ class Case:
     def __init__(self, seed, keys):
         rng = random.Random(seed)
         self.seed = seed
-        self.options = self.draw_options(rng)
+        options, words = self.draw_options(rng)
         self.lines, script_seconds = self.draw_script(rng, keys)
         self.until = script_seconds + rng.choice([0, 1, 30, 120])
-        self.options += ["--until", f"{self.until:.3f}s"]
+        self.options = options + ["--until", f"{self.until:.3f}s"] + words
 
     @staticmethod
     def draw_options(rng):
+        """The runner's options, and the program's command line after them."""
         options = ["--seed", str(rng.choice([0, LATEST_SEED, rng.randint(0, LATEST_SEED)]))]
         if rng.random() < 0.3:
             options += ["--display-code", rng.choice(DISPLAY_CODES + [str(rng.randint(0, 255))])]
@@ -86,9 +87,10 @@ class Case:
             options.append("--windows")
         if rng.random() < 0.3:
             options.append("--no-mouse")
+        words = []
         if rng.random() < 0.1:
-            options += ["--", *rng.sample(["/X", "-c", "crush", "0", "99999", "A" * 100, "?"], rng.randint(1, 3))]
-        return options
+            words = ["--", *rng.sample(["/X", "-c", "crush", "0", "99999", "A" * 100, "?"], rng.randint(1, 3))]
+        return options, words
 
     @staticmethod
     def draw_script(rng, keys):
