@@ -14,13 +14,13 @@ namespace {
 
 bool gone = false;
 
+#if defined(KRABLO_WATCH_X11)
 void Lose(const char* what) {
   if (gone) return;
   gone = true;
   std::fprintf(stderr, "krablo: %s\n", what);
 }
 
-#if defined(KRABLO_WATCH_X11)
 ::Window watched = 0;
 XErrorHandler earlier_handler = nullptr;
 
