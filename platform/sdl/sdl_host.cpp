@@ -5,9 +5,12 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include <poll.h>
+
 #include "platform/close_signals.h"
 #include "platform/host/wall_clock.h"
 #include "platform/pointer_overlay.h"
+#include "platform/sdl/sdl_display_loss.h"
 #include "shell/main_line.h"
 
 namespace platform::sdl {
@@ -20,6 +23,9 @@ constexpr Clocks kPaceInterval = ClocksFromMs(5);
 constexpr int64_t kPumpMicros = 16000;
 constexpr int64_t kNeverPumped = INT64_MIN / 2;
 
+// Without a display the host sleeps plainly; a signal still ends the sleep.
+void SleepWithoutDisplay(int milliseconds) { poll(nullptr, 0, milliseconds); }
+
 }  // namespace
 
 DesktopHost::DesktopHost(const MachineConfig& config) : machine_(config, *this), input_(machine_, window_) {}
@@ -27,6 +33,7 @@ DesktopHost::DesktopHost(const MachineConfig& config) : machine_(config, *this),
 bool DesktopHost::Open(const DesktopOptions& options) {
   if (!window_.Open(options.scale, options.fullscreen)) return false;
   events_.Attach(window_.sdl_window());
+  WatchDisplay(window_.sdl_window());
   SDL_ShowCursor(SDL_DISABLE);
   SDL_StartTextInput();
   frame_period_ = 1000000 / window_.refresh_rate();
@@ -59,11 +66,20 @@ void DesktopHost::WaitFor(Clocks target, bool program_waits) {
     if (wait < 1000) return;
     if (frame_pending_ && next_frame_ > wall) wait = std::min(wait, next_frame_ - wall);
     const int wait_ms = std::max(1, static_cast<int>(wait / 1000));
-    if (events_.Wait(wait_ms)) last_pump_ = kNeverPumped;
+    if (display_gone_) {
+      SleepWithoutDisplay(wait_ms);
+    } else if (events_.Wait(wait_ms)) {
+      last_pump_ = kNeverPumped;
+    }
   }
 }
 
 bool DesktopHost::Serve(int64_t wall, bool program_waits) {
+  // The window or the display gone is the window's close, once; the display is not touched again.
+  if (!display_gone_ && DisplayGone()) {
+    display_gone_ = true;
+    window_closed_ = true;
+  }
   // Each signal and each click on the close button is a close of its own: one during the
   // exit cuts it short.
   const unsigned signals = CloseSignalsCaught();
@@ -73,6 +89,10 @@ bool DesktopHost::Serve(int64_t wall, bool program_waits) {
     machine_.RequestClose();
     return true;
   }
+  if (display_gone_) {
+    PlaySound();
+    return false;
+  }
   if (wall - last_pump_ >= kPumpMicros) {
     SDL_PumpEvents();
     last_pump_ = wall;
@@ -80,9 +100,7 @@ bool DesktopHost::Serve(int64_t wall, bool program_waits) {
   SDL_Event event;
   while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1) HandleEvent(event);
   input_.FlushMotion();
-  machine_.TakeAudio(samples_);
-  audio_.Play(samples_);
-  samples_.clear();
+  PlaySound();
   // The picture changes only while the machine runs, and it runs only while time passes; it
   // is looked at no more often than a frame can be shown (the sample player halts 22,000
   // times a second). A new mode waits until the program has drawn its first picture in it.
@@ -96,8 +114,15 @@ bool DesktopHost::Serve(int64_t wall, bool program_waits) {
   return input_.TakeHanded();
 }
 
+void DesktopHost::PlaySound() {
+  machine_.TakeAudio(samples_);
+  audio_.Play(samples_);
+  samples_.clear();
+}
+
 void DesktopHost::HandleEvent(const SDL_Event& event) {
   if (input_.Handle(event)) return;
+  NoticeDisplayEvent(event);
   if (event.type == SDL_QUIT) {
     window_closed_ = true;
     return;
@@ -128,7 +153,13 @@ void DesktopHost::ConsoleOutput(std::string_view text) {
 
 void DesktopHost::ProgramEnded(int code) {
   std::fflush(stdout);
-  SDL_Quit();
+  // SDL's video would close a window that has gone, or talk to a display that has: only the
+  // rest of SDL is closed then.
+  if (DisplayGone()) {
+    SDL_QuitSubSystem(SDL_INIT_AUDIO | SDL_INIT_GAMECONTROLLER);
+  } else {
+    SDL_Quit();
+  }
   std::exit(code);
 }
 

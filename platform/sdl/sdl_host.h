@@ -37,6 +37,7 @@ class DesktopHost : public Host {
   void WaitFor(Clocks target, bool program_waits);
   // Events, sound and a frame if one is due; true when the machine has something to react to.
   bool Serve(int64_t wall, bool program_waits);
+  void PlaySound();
   void HandleEvent(const SDL_Event& event);
   void PresentFrame(int64_t wall);
 
@@ -56,6 +57,7 @@ class DesktopHost : public Host {
   int64_t last_pump_ = 0;  // when the X server was last asked for events
   unsigned close_signals_served_ = 0;
   bool window_closed_ = false;  // the close button, since the last look
+  bool display_gone_ = false;   // the window or its display, seen gone
 };
 
 }  // namespace platform::sdl

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # The real krablo on a virtual X display: its window, its picture, a game started from the
 # keyboard, Tab to the text page and back, a resize, full screen with Alt+Enter under a window
-# manager (openbox, when there is one), and the three ways it ends (the window's close,
-# SIGTERM, Esc on the title screen), each with exit code 0 and the exit message.
+# manager (openbox, when there is one), and the ways it ends, each with exit code 0 and the
+# exit message: the window's close, SIGTERM, Esc on the title screen, signals during the
+# start-up and during the exit, the window destroyed by another program, its connection cut
+# and its X server killed.
 # Usage: window_smoke.sh KRABLO X_PROBE. Exit 77 (skipped) when a tool it needs is missing,
 # except in CI (CI set), whose machine is set up to have them all: there it fails.
 set -euo pipefail
@@ -20,7 +22,7 @@ missing() {
   exit "$2"
 }
 
-for tool in Xvfb xdotool import convert compare identify; do
+for tool in Xvfb xdotool import convert compare identify perl; do
   command -v "$tool" >/dev/null || missing "$tool is missing (Debian: xvfb xdotool imagemagick)" 77
 done
 [ -x "$probe" ] || missing "krablo-x-probe was not built (Debian: libx11-dev, libxtst6)" 77
@@ -31,8 +33,9 @@ work=$(mktemp -d)
 xvfb_pid=
 krablo_pid=
 wm_pid=
+doomed_xvfb_pid=
 cleanup() {
-  for pid in $krablo_pid $wm_pid $xvfb_pid; do
+  for pid in $krablo_pid $wm_pid $doomed_xvfb_pid $xvfb_pid; do
     kill -KILL "$pid" 2>/dev/null || true
   done
   rm -rf "$work"
@@ -44,22 +47,33 @@ fail() {
   exit 1
 }
 
-# A display of its own, numbered by Xvfb.
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-for _ in $(seq 100); do
-  [ -s "$work/display" ] && break
-  sleep 0.1
-done
-[ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-export DISPLAY=":$(head -n1 "$work/display")"
+# A display of its own, numbered by Xvfb: DISPLAY is set to it and new_display_pid is the server's.
+new_display() {
+  rm -f "$work/display"
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+  new_display_pid=$!
+  for _ in $(seq 100); do
+    [ -s "$work/display" ] && break
+    sleep 0.1
+  done
+  [ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+  export DISPLAY=":$(head -n1 "$work/display")"
+}
+new_display
+xvfb_pid=$new_display_pid
+cp "$work/display" "$work/first_display"
 export SDL_AUDIODRIVER=dummy
 export LSAN_OPTIONS="suppressions=$(dirname "$(realpath "$0")")/system_leaks.supp"
 
-# Starts krablo in the work folder (its score file goes there) and waits for its window.
-start() {
+# Starts krablo in the work folder (its score file goes there), before its window is there.
+launch() {
   (cd "$work" && exec "$krablo" "$@" >"$work/stdout" 2>"$work/stderr") &
   krablo_pid=$!
+}
+
+# Starts krablo and waits for its window.
+start() {
+  launch "$@"
   window=$(timeout 20 xdotool search --sync --name "^KRABLO$" | head -n1) || fail "no window titled KRABLO: $(cat "$work/stderr")"
   sleep 1
 }
@@ -75,7 +89,7 @@ expect_exit() {
   wait "$krablo_pid" || code=$?
   krablo_pid=
   [ "$code" -eq 0 ] || fail "$how: exit code $code; stderr: $(cat "$work/stderr")"
-  grep -q "Thank You for playing KRABLO... Dorvu" "$work/stdout" || fail "$how: no exit message"
+  [ "$(grep -c "Thank You for playing KRABLO... Dorvu" "$work/stdout")" = 1 ] || fail "$how: not one exit message"
   echo "ok: $how ends the program with code 0 and the exit message"
 }
 
@@ -121,7 +135,7 @@ echo "ok: a window titled KRABLO of 1280 x 960"
 for _ in $(seq 50); do
   import -window "$window" "$work/start.png"
   [ "$(colour_at "$work/start.png" 0 0)" = "srgb(255,255,255)" ] && break
-  sleep 0.1
+  sleep 0.2
 done
 expect_sharp "$work/start.png" 1280x960+0+0
 # The frame's white corner and its grey face, through the game's palette (42 of 63 is 170),
@@ -175,7 +189,67 @@ start
 xdotool key --window "$window" Escape
 expect_exit "Esc on the title screen"
 
-# 4. Alt+Enter, which needs a window manager to grant full screen; Enter itself stays out of
+# 4. Signals at start-up: one that came before krablo could catch it (held back until then by
+# the process that becomes krablo), and one the moment its handlers are in place, while SDL
+# and the window start; two during the exit sound, which only cut it short.
+(cd "$work" && exec perl -MPOSIX -e 'sigprocmask(SIG_BLOCK, POSIX::SigSet->new(SIGTERM)) or die;
+  kill "TERM", $$; exec @ARGV or die' "$krablo" >"$work/stdout" 2>"$work/stderr") &
+krablo_pid=$!
+expect_exit "SIGTERM before the program could catch it"
+
+# True once process $1 catches SIGTERM (bit 15 of its caught signals).
+catches_term() {
+  local caught
+  caught=$(awk '/^SigCgt:/ { print $2 }' "/proc/$1/status" 2>/dev/null) || return 1
+  [ -n "$caught" ] && (( 0x$caught & 0x4000 ))
+}
+launch
+for _ in $(seq 2000); do
+  catches_term "$krablo_pid" && break
+  sleep 0.005
+done
+catches_term "$krablo_pid" || fail "krablo never caught SIGTERM"
+kill -TERM "$krablo_pid"
+expect_exit "SIGTERM during the start-up"
+
+# The exit message comes before the exit sound, which plays for about 0.65 s.
+start
+xdotool key --window "$window" Escape
+for _ in $(seq 500); do
+  grep -q "Thank You" "$work/stdout" && break
+  sleep 0.01
+done
+grep -q "Thank You" "$work/stdout" || fail "Esc on the title screen: no exit message after 5 s"
+signalled=$(date +%s%N)
+kill -TERM "$krablo_pid" || fail "krablo ended before the signal during its exit"
+kill -HUP "$krablo_pid" 2>/dev/null || true
+expect_exit "SIGTERM and SIGHUP during the exit"
+waited=$((($(date +%s%N) - signalled) / 1000000))
+[ "$waited" -lt 400 ] || fail "the signals during the exit did not cut it short: it took $waited ms"
+
+# 5. The window destroyed by another program, during a game; the connection to the X server cut
+# by it; the X server killed, on a display of its own.
+start
+xdotool key --window "$window" Return
+sleep 1
+xdotool windowclose "$window"
+expect_exit "the window destroyed from outside"
+grep -q "the window was destroyed" "$work/stderr" || fail "no word on the destroyed window: $(cat "$work/stderr")"
+
+start
+xdotool windowkill "$window"
+expect_exit "the connection to the X server cut"
+
+new_display
+doomed_xvfb_pid=$new_display_pid
+start
+kill -KILL "$doomed_xvfb_pid"
+expect_exit "the X server killed"
+grep -q "lost the connection to the display" "$work/stderr" || fail "no word on the lost display: $(cat "$work/stderr")"
+doomed_xvfb_pid=
+export DISPLAY=":$(head -n1 "$work/first_display")"
+
+# 6. Alt+Enter, which needs a window manager to grant full screen; Enter itself stays out of
 # the game, which still waits on the title screen for the Esc that ends it.
 command -v openbox >/dev/null || missing "Alt+Enter needs a window manager (Debian: openbox)" 0
 openbox >/dev/null 2>&1 &

@@ -1,0 +1,17 @@
+// The window destroyed by another program (a window manager's kill, `xdotool windowclose`) or
+// the connection to the X server lost (the server killed, the client cut off): either is the
+// player's close. Xlib would end the program at the first error that follows; instead the
+// errors are taken over, and from then on the host leaves the display alone.
+#pragma once
+#include <SDL.h>
+
+namespace platform::sdl {
+
+// Watches `window` and its display; nothing on a desktop that is not X11.
+void WatchDisplay(SDL_Window* window);
+// Looks at an event from the desktop for the window's destruction.
+void NoticeDisplayEvent(const SDL_Event& event);
+// The window or its display has gone.
+bool DisplayGone();
+
+}  // namespace platform::sdl
