@@ -47,6 +47,10 @@ int main(int argc, char** argv) {
                  script_error->message.c_str());
     return platform::kUsageErrorStatus;
   }
+  // A recording carries the seed it was played with.
+  if (!script.empty() && script.front().kind == ScriptAction::Kind::Seed) {
+    options.machine.time_of_day_ticks = script.front().seed;
+  }
   static Runner runner(options);
   if (!runner.error().empty()) {
     std::fprintf(stderr, "krablo-headless: %s\n", runner.error().c_str());

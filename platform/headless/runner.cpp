@@ -4,6 +4,7 @@
 
 #include "platform/display.h"
 #include "platform/headless/png_writer.h"
+#include "platform/headless/script_input.h"
 #include "platform/pointer_overlay.h"
 #include "shell/main_line.h"
 
@@ -62,16 +63,13 @@ void Runner::SaveAudio(Clocks when) {
 }
 
 void Runner::Schedule(const ScriptAction& action) {
-  machine_.scheduler().At(action.when, [this, action](Clocks) { Perform(action); });
+  AtInputTime(machine_, action.when, [this, action] { Perform(action); });
 }
 
 void Runner::Perform(const ScriptAction& action) {
+  if (PerformInput(machine_, action)) return;
   using Kind = ScriptAction::Kind;
   switch (action.kind) {
-    case Kind::KeyDown: machine_.keyboard().Press(action.key, machine_.now()); break;
-    case Kind::KeyUp: machine_.keyboard().Release(action.key, machine_.now()); break;
-    case Kind::MouseMove: machine_.mouse().MoveTo(action.x, action.y); break;
-    case Kind::MouseButton: machine_.mouse().Button(action.button, action.pressed); break;
     case Kind::Shot: {
       RgbImage image;
       RenderDisplay(machine_.video(), image);
@@ -82,7 +80,7 @@ void Runner::Perform(const ScriptAction& action) {
       break;
     }
     case Kind::Dump: WriteDump(action.file, machine_.video()); break;
-    case Kind::Close: machine_.RequestClose(); break;
+    default: break;
   }
 }
 

@@ -1,5 +1,6 @@
 // The headless runner's input timeline: one command a line, turned into actions at machine times.
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -12,7 +13,7 @@
 namespace platform::headless {
 
 struct ScriptAction {
-  enum class Kind { KeyDown, KeyUp, MouseMove, MouseButton, Shot, Dump, Close };
+  enum class Kind { Seed, KeyDown, KeyUp, Keystroke, MouseMove, MouseButton, Shot, Dump, Close };
   Clocks when = 0;
   Kind kind = Kind::KeyDown;
   Key key = 0;
@@ -20,6 +21,8 @@ struct ScriptAction {
   int button = 0;           // MouseButton: 0 left, 1 right
   bool pressed = false;     // MouseButton
   std::string file;         // Shot, Dump
+  uint32_t seed = 0;        // Seed: the BIOS tick count at power-on
+  uint16_t keystroke = 0;   // Keystroke: scan code high, character low
 };
 
 struct ScriptError {
