@@ -6,8 +6,13 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <fstream>
+#include <sstream>
 #include <optional>
 #include <string>
+#include <vector>
+
+#include "platform/headless/script.h"
 
 #include "platform/sdl/held_errors.h"
 #include "platform/sdl/options.h"
@@ -54,6 +59,28 @@ bool StartVideo() {
   return true;
 }
 
+// The script a replay plays, and the seed it was recorded with; false (said on standard
+// error) when it cannot be read or has a bad line.
+bool ReadReplay(const std::string& path, std::vector<platform::headless::ScriptAction>& script,
+                platform::MachineConfig& config) {
+  std::ifstream file(path);
+  std::ostringstream text;
+  if (!file || !(text << file.rdbuf())) {
+    std::fprintf(stderr, "krablo: cannot read %s\n", path.c_str());
+    return false;
+  }
+  std::optional<platform::headless::ScriptError> error;
+  script = platform::headless::ParseScript(text.str(), error);
+  if (error) {
+    std::fprintf(stderr, "krablo: %s line %d: %s\n", path.c_str(), error->line, error->message.c_str());
+    return false;
+  }
+  if (!script.empty() && script.front().kind == platform::headless::ScriptAction::Kind::Seed) {
+    config.time_of_day_ticks = script.front().seed;
+  }
+  return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -62,17 +89,29 @@ int main(int argc, char** argv) {
   if (const std::optional<int> status = platform::AnswerCommandLine(DesktopInterface(options), argc, argv)) {
     return *status;
   }
-  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-  if (!StartVideo()) return kNoWindow;
+  if (!options.record.empty() && !options.replay.empty()) {
+    std::fprintf(stderr, "krablo: --record and --replay do not go together\n");
+    return platform::kUsageErrorStatus;
+  }
   platform::MachineConfig config;
   config.command_line = options.command_line;
   config.time_of_day_ticks = BiosTicksAt(MicrosecondsSinceMidnight());
+  std::vector<platform::headless::ScriptAction> replay;
+  if (!options.replay.empty() && !ReadReplay(options.replay, replay, config)) return platform::kUsageErrorStatus;
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  if (!StartVideo()) return kNoWindow;
   // It lives until the program ends, inside Run.
   DesktopHost host(config);
   if (!host.Open(options)) {
     SDL_Quit();
     return kNoWindow;
   }
+  if (!options.record.empty() && !host.Record(options.record)) {
+    std::fprintf(stderr, "krablo: cannot write %s\n", options.record.c_str());
+    SDL_Quit();
+    return platform::kUsageErrorStatus;
+  }
+  if (!options.replay.empty()) host.Replay(replay, options.speed);
   CatchCloseSignals();
   host.Run();
 }

@@ -11,10 +11,14 @@ namespace platform::sdl {
 struct DesktopOptions {
   int scale = 0;  // the window's first size in 320 x 240 units; 0 picks one for the desktop
   bool fullscreen = false;
+  std::string record;  // the script the run is written to, if any
+  std::string replay;  // the script the run is played from, if any
+  int speed = 1;       // how many times faster than real time a replay runs
   std::vector<std::string> command_line;  // the words after "--", in order
 };
 
 inline constexpr int kMaxScale = 8;
+inline constexpr int kMaxSpeed = 100;
 
 // "--scale N" (1 to kMaxScale) and "--fullscreen" are the window's; after "--" every word is
 // the program's.

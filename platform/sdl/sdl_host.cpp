@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "platform/headless/script_input.h"
 #include "platform/pointer_overlay.h"
 #include "shell/main_line.h"
 
@@ -42,6 +43,22 @@ void CatchCloseSignals() {
 
 DesktopHost::DesktopHost(const MachineConfig& config) : machine_(config, *this), input_(machine_, window_) {}
 
+bool DesktopHost::Record(const std::string& path) {
+  if (!recorder_.Open(path, machine_.config().time_of_day_ticks, machine_.config().command_line)) return false;
+  input_.RecordTo(&recorder_);
+  return true;
+}
+
+void DesktopHost::Replay(const std::vector<headless::ScriptAction>& script, int speed) {
+  replaying_ = true;
+  pacer_.SetSpeed(speed);
+  // The sound would come faster than the loudspeaker plays it.
+  if (speed > 1) machine_.speaker().SetEnabled(false);
+  for (const headless::ScriptAction& action : script) {
+    headless::AtInputTime(machine_, action.when, [this, action] { headless::PerformInput(machine_, action); });
+  }
+}
+
 bool DesktopHost::Open(const DesktopOptions& options) {
   if (!window_.Open(options.scale, options.fullscreen)) return false;
   events_.Attach(window_.sdl_window());
@@ -54,44 +71,63 @@ bool DesktopHost::Open(const DesktopOptions& options) {
 
 void DesktopHost::Run() {
   pacer_.Start(machine_.now(), WallMicros());
-  machine_.scheduler().At(machine_.now() + kPaceInterval, [this](Clocks when) { PaceTick(when); });
+  PushPaceTick(machine_.now());
   KrabloMain();
 }
 
 void DesktopHost::PaceTick(Clocks when) {
-  WaitFor(when);
-  machine_.scheduler().At(when + kPaceInterval, [this](Clocks at) { PaceTick(at); });
+  WaitFor(when, false);
+  PushPaceTick(when);
 }
 
-void DesktopHost::BeforeTimePasses(Clocks /*now*/, Clocks next) { WaitFor(next); }
+void DesktopHost::PushPaceTick(Clocks after) {
+  machine_.scheduler().Cancel(pace_event_);
+  pace_event_ = machine_.scheduler().At(after + kPaceInterval, [this](Clocks when) { PaceTick(when); });
+}
 
-void DesktopHost::WaitFor(Clocks target) {
+void DesktopHost::BeforeTimePasses(Clocks now, Clocks next) {
+  // The program waits for what comes next: the wall clock is the machine's pace until then.
+  machine_.scheduler().Cancel(pace_event_);
+  next = machine_.scheduler().NextTime().value_or(now);
+  WaitFor(next, true);
+  PushPaceTick(std::max(now, next));
+}
+
+void DesktopHost::WaitFor(Clocks target, bool at_wait) {
   for (;;) {
     const int64_t wall = WallMicros();
     pacer_.CatchUp(machine_.now(), wall);
-    if (Serve(wall)) return;
+    if (Serve(wall, at_wait)) return;
     // Waits come in whole milliseconds: less than one to go is near enough.
     int64_t wait = pacer_.WaitBefore(target, wall);
     if (wait < 1000) return;
     if (frame_pending_ && next_frame_ > wall) wait = std::min(wait, next_frame_ - wall);
     const int wait_ms = std::max(1, static_cast<int>(wait / 1000));
-    if (events_.Wait(wait_ms)) last_pump_ = kNeverPumped;
+    // A loop that never halts takes no input: it only keeps its pace.
+    if (!at_wait) {
+      SDL_Delay(static_cast<Uint32>(wait_ms));
+    } else if (events_.Wait(wait_ms)) {
+      last_pump_ = kNeverPumped;
+    }
   }
 }
 
-bool DesktopHost::Serve(int64_t wall) {
-  if (close_wanted != 0 && !close_asked_) {
-    close_asked_ = true;
-    machine_.RequestClose();
-    return true;
+// Input goes to the machine in an event one clock on, so that the machine takes it where it
+// waits and a replay, whose events come at their times, gives it to the machine at the same
+// point of the program.
+bool DesktopHost::Serve(int64_t wall, bool at_wait) {
+  if (at_wait && !hand_over_due_) {
+    if (wall - last_pump_ >= kPumpMicros) {
+      SDL_PumpEvents();
+      last_pump_ = wall;
+    }
+    const bool close = close_wanted != 0 && !close_asked_;
+    if (close || SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) {
+      hand_over_due_ = true;
+      machine_.scheduler().At(machine_.now() + 1, [this](Clocks) { HandOver(); });
+      return true;
+    }
   }
-  if (wall - last_pump_ >= kPumpMicros) {
-    SDL_PumpEvents();
-    last_pump_ = wall;
-  }
-  SDL_Event event;
-  while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1) HandleEvent(event);
-  input_.FlushMotion();
   machine_.TakeAudio(samples_);
   audio_.Play(samples_);
   samples_.clear();
@@ -104,18 +140,35 @@ bool DesktopHost::Serve(int64_t wall) {
   }
   frame_pending_ = frame_pending_ || window_.repaint_pending();
   if (frame_pending_ && wall >= next_frame_) PresentFrame(wall);
-  return input_.TakeHanded();
+  return false;
+}
+
+void DesktopHost::HandOver() {
+  hand_over_due_ = false;
+  SDL_Event event;
+  while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1) HandleEvent(event);
+  input_.FlushMotion();
+  if (close_wanted != 0 && !close_asked_) {
+    close_asked_ = true;
+    if (!replaying_) recorder_.Note(machine_.now(), "close");
+    machine_.RequestClose();
+  }
 }
 
 void DesktopHost::HandleEvent(const SDL_Event& event) {
-  if (input_.Handle(event)) return;
   if (event.type == SDL_QUIT) {
     close_wanted = 1;
     return;
   }
-  if (event.type != SDL_WINDOWEVENT) return;
+  // A replay's input is the script's alone.
+  if (event.type != SDL_WINDOWEVENT) {
+    if (!replaying_) input_.Handle(event);
+    return;
+  }
   switch (event.window.event) {
-    case SDL_WINDOWEVENT_FOCUS_LOST: input_.ReleaseAll(); break;
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+      if (!replaying_) input_.ReleaseAll();
+      break;
     case SDL_WINDOWEVENT_SIZE_CHANGED:
     case SDL_WINDOWEVENT_EXPOSED: window_.Repaint(); break;
     default: break;
@@ -138,6 +191,7 @@ void DesktopHost::ConsoleOutput(std::string_view text) {
 }
 
 void DesktopHost::ProgramEnded(int code) {
+  recorder_.Close("the program ended with exit code " + std::to_string(code));
   std::fflush(stdout);
   SDL_Quit();
   std::exit(code);

@@ -7,10 +7,12 @@
 #include <vector>
 
 #include "platform/display.h"
+#include "platform/headless/script.h"
 #include "platform/machine.h"
 #include "platform/sdl/display_watch.h"
 #include "platform/sdl/options.h"
 #include "platform/sdl/pacer.h"
+#include "platform/sdl/recorder.h"
 #include "platform/sdl/sdl_audio.h"
 #include "platform/sdl/sdl_event_wait.h"
 #include "platform/sdl/sdl_input.h"
@@ -27,6 +29,10 @@ class DesktopHost : public Host {
   explicit DesktopHost(const MachineConfig& config);
 
   bool Open(const DesktopOptions& options);
+  // Writes the run to `path` as it is played; false when the file cannot be written.
+  bool Record(const std::string& path);
+  // Plays `script` in place of the desktop's input, `speed` times faster than real time.
+  void Replay(const std::vector<headless::ScriptAction>& script, int speed);
   [[noreturn]] void Run();
 
   void BeforeTimePasses(Clocks now, Clocks next) override;
@@ -35,11 +41,16 @@ class DesktopHost : public Host {
 
  private:
   void PaceTick(Clocks when);
-  // Serves the desktop until the wall clock reaches machine time `target`, or the machine
-  // has input to react to.
-  void WaitFor(Clocks target);
-  // Events, sound and a frame if one is due; true when the machine has something to react to.
-  bool Serve(int64_t wall);
+  // A game loop that never halts still reaches the host this often; one that halts is never
+  // woken for it.
+  void PushPaceTick(Clocks after);
+  // Serves the desktop until the wall clock reaches machine time `target`, or, where the
+  // program waits (`at_wait`), the machine has input to take.
+  void WaitFor(Clocks target, bool at_wait);
+  // Sound and a frame if one is due; true when input waits for the machine to take it.
+  bool Serve(int64_t wall, bool at_wait);
+  // Hands the desktop's input to the machine, at the machine time it has reached.
+  void HandOver();
   void HandleEvent(const SDL_Event& event);
   void PresentFrame(int64_t wall);
 
@@ -47,6 +58,7 @@ class DesktopHost : public Host {
   EventWait events_;
   AudioOut audio_;
   Machine machine_;
+  Recorder recorder_;
   DesktopInput input_;
   Pacer pacer_;
   DisplayWatch watch_;
@@ -57,6 +69,9 @@ class DesktopHost : public Host {
   bool frame_pending_ = false;  // the picture changed since the last frame
   Clocks watched_at_ = 0;       // the machine time of the last look at the picture
   int64_t last_pump_ = 0;  // when the X server was last asked for events
+  Scheduler::EventId pace_event_ = 0;
+  bool hand_over_due_ = false;
+  bool replaying_ = false;
   bool close_asked_ = false;
 };
 
