@@ -171,6 +171,11 @@ void Speaker::PushSample() {
 }
 
 void Speaker::TakeSamples(std::vector<int16_t>& out) {
+  if (out.empty()) {
+    out.swap(pending_);
+    pending_.clear();
+    return;
+  }
   out.insert(out.end(), pending_.begin(), pending_.end());
   pending_.clear();
 }

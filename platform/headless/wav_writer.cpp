@@ -1,5 +1,7 @@
 #include "platform/headless/wav_writer.h"
 
+#include <bit>
+
 #include <fstream>
 #include <utility>
 
@@ -68,11 +70,18 @@ bool WavStream::Append(const std::vector<int16_t>& samples) {
   if (file_ == nullptr || failed_) return false;
   if (samples.empty()) return true;
   if (!Representable(data_bytes_ + samples.size() * 2, rate_)) return !(failed_ = true);
-  Bytes bytes;
-  bytes.reserve(samples.size() * 2);
-  for (int16_t sample : samples) AppendLittleEndian(bytes, static_cast<uint16_t>(sample), 2);
-  failed_ = std::fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size();
-  data_bytes_ += bytes.size();
+  // A minute of sound is 5.8 MB: where the samples are little-endian already they go out as
+  // they are.
+  const size_t size = samples.size() * 2;
+  if constexpr (std::endian::native == std::endian::little) {
+    failed_ = std::fwrite(samples.data(), 1, size, file_) != size;
+  } else {
+    Bytes bytes;
+    bytes.reserve(size);
+    for (int16_t sample : samples) AppendLittleEndian(bytes, static_cast<uint16_t>(sample), 2);
+    failed_ = std::fwrite(bytes.data(), 1, size, file_) != size;
+  }
+  data_bytes_ += size;
   return !failed_;
 }
 
