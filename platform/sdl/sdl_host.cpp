@@ -101,7 +101,10 @@ void DesktopHost::WaitFor(Clocks target, bool at_wait) {
     // Waits come in whole milliseconds: less than one to go is near enough.
     int64_t wait = pacer_.WaitBefore(target, wall);
     if (wait < 1000) return;
-    if (frame_pending_ && next_frame_ > wall) wait = std::min(wait, next_frame_ - wall);
+    // A picture changed, or one the machine may have changed since the last look, is due
+    // when the next frame is.
+    const bool look_due = frame_pending_ || machine_.now() != watched_at_;
+    if (look_due && next_frame_ > wall) wait = std::min(wait, next_frame_ - wall);
     const int wait_ms = std::max(1, static_cast<int>(wait / 1000));
     // A loop that never halts takes no input: it only keeps its pace.
     if (!at_wait) {
@@ -116,18 +119,6 @@ void DesktopHost::WaitFor(Clocks target, bool at_wait) {
 // waits and a replay, whose events come at their times, gives it to the machine at the same
 // point of the program.
 bool DesktopHost::Serve(int64_t wall, bool at_wait) {
-  if (at_wait && !hand_over_due_) {
-    if (wall - last_pump_ >= kPumpMicros) {
-      SDL_PumpEvents();
-      last_pump_ = wall;
-    }
-    const bool close = close_wanted != 0 && !close_asked_;
-    if (close || SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) {
-      hand_over_due_ = true;
-      machine_.scheduler().At(machine_.now() + 1, [this](Clocks) { HandOver(); });
-      return true;
-    }
-  }
   machine_.TakeAudio(samples_);
   audio_.Play(samples_);
   samples_.clear();
@@ -140,7 +131,16 @@ bool DesktopHost::Serve(int64_t wall, bool at_wait) {
   }
   frame_pending_ = frame_pending_ || window_.repaint_pending();
   if (frame_pending_ && wall >= next_frame_) PresentFrame(wall);
-  return false;
+  if (!at_wait || hand_over_due_) return false;
+  if (wall - last_pump_ >= kPumpMicros) {
+    SDL_PumpEvents();
+    last_pump_ = wall;
+  }
+  const bool close = close_wanted != 0 && !close_asked_;
+  if (!close && SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) <= 0) return false;
+  hand_over_due_ = true;
+  machine_.scheduler().At(machine_.now() + 1, [this](Clocks) { HandOver(); });
+  return true;
 }
 
 void DesktopHost::HandOver() {
