@@ -1,6 +1,6 @@
 // Everything the program carries inside itself: the pictures, the palette, the packed font,
-// the decoy text screen and the nine sounds, and the tables through which the game picks a
-// walker frame, a splat, a frame of the panel icon or a splat sound.
+// the decoy text screen, the nine sounds and the mouse pointer, and the tables through which
+// the game picks a walker frame, a splat, a frame of the panel icon or a splat sound.
 #pragma once
 #include <cstdint>
 
@@ -35,6 +35,10 @@ extern const Sample& RowClearSample;
 extern const Sample& SplatSample1;
 extern const Sample& SplatSample2;
 extern const Sample& SplatSample3;
+
+// The mouse pointer the mouse service loads at start-up, in the driver's format: 16 words of
+// screen mask, then 16 of pointer mask.
+extern const uint8_t (&PointerArrow)[64];
 
 // The reference tables, empty until FillResourceTables runs at start-up.
 extern const Image* WalkerFrames[16];  // 0..7 walking right, 8..15 walking left

@@ -44,11 +44,15 @@ void FreeFont(Font& f) {
 void DrawGlyph(uint16_t x, uint16_t y, uint8_t width, uint8_t height, const uint8_t* data,
                uint8_t colour1, uint8_t colour2) {
   uint8_t* row = platform::FrameBuffer() + static_cast<uint16_t>(y * kScreenWidth + x);
+  size_t written = 0;
   int shift = 0;
   for (uint8_t r = 0; r < height; ++r) {
     for (uint8_t c = 0; c < width; ++c) {
       const uint8_t value = (*data >> shift) & 3;
-      if (value != 0) row[c] = value == 1 ? colour1 : colour2;
+      if (value != 0) {
+        row[c] = value == 1 ? colour1 : colour2;
+        ++written;
+      }
       shift += 2;
       if (shift == 8) {
         shift = 0;
@@ -57,6 +61,7 @@ void DrawGlyph(uint16_t x, uint16_t y, uint8_t width, uint8_t height, const uint
     }
     row += kScreenWidth;
   }
+  platform::PayVideoWrites(written);
 }
 
 void DrawText(uint16_t x, uint16_t y, std::string_view s, uint8_t colour1, uint8_t colour2,

@@ -48,12 +48,17 @@ void CheckVideoCard() {
 
 void SetGraphicsMode() { SetVideoMode(0x13); }
 
+void SetTextMode() { SetVideoMode(3); }
+
 void PrintMessage(std::string_view text) {
   SetVideoMode(StartVideoMode);
   platform::WriteConsoleLine(text);
 }
 
-void PutPixel(uint16_t x, uint16_t y, uint8_t colour) { *PixelAt(x, y) = colour; }
+void PutPixel(uint16_t x, uint16_t y, uint8_t colour) {
+  *PixelAt(x, y) = colour;
+  platform::PayVideoWrites(1);
+}
 
 namespace {
 
@@ -84,14 +89,15 @@ void DrawLine(uint16_t x1, uint16_t y1, uint16_t x2, uint16_t y2, uint8_t colour
   const int dx = xe - xs;
   const int dy = ye > ys ? ye - ys : ys - ye;
   auto plot = [colour](int x, int y) {
-    PutPixel(static_cast<uint16_t>(x), static_cast<uint16_t>(y), colour);
+    *PixelAt(static_cast<uint16_t>(x), static_cast<uint16_t>(y)) = colour;
   };
   if (dx > dy) {
     WalkLine(xs, ys, dx, dy, ys <= ye ? 1 : -1, plot);
-    return;
+  } else {
+    if (ys > ye) std::swap(xs, xe), std::swap(ys, ye);
+    WalkLine(ys, xs, dy, dx, xs <= xe ? 1 : -1, [&plot](int y, int x) { plot(x, y); });
   }
-  if (ys > ye) std::swap(xs, xe), std::swap(ys, ye);
-  WalkLine(ys, xs, dy, dx, xs <= xe ? 1 : -1, [&plot](int y, int x) { plot(x, y); });
+  platform::PayVideoWrites(static_cast<size_t>(std::max(dx, dy)) + 1);  // one pixel a step
 }
 
 void FillBox(uint16_t x1, uint16_t y1, uint16_t x2, uint16_t y2, uint8_t colour) {
@@ -101,6 +107,7 @@ void FillBox(uint16_t x1, uint16_t y1, uint16_t x2, uint16_t y2, uint8_t colour)
   for (uint16_t row = 0; row < height; ++row) {
     std::memset(PixelAt(left, static_cast<uint16_t>(top + row)), colour, width);
   }
+  platform::PayVideoWrites(size_t{width} * height);
 }
 
 void MoveBlock(uint16_t x1, uint16_t y1, uint16_t x2, uint16_t y2, uint16_t up, uint16_t down,
@@ -118,4 +125,5 @@ void MoveBlock(uint16_t x1, uint16_t y1, uint16_t x2, uint16_t y2, uint16_t up, 
     // within a row: no pixel is read after it was overwritten.
     std::memmove(target, source, static_cast<size_t>(columns));
   }
+  platform::PayVideoWrites(static_cast<size_t>(rows) * static_cast<size_t>(columns));
 }

@@ -14,6 +14,8 @@ extern uint8_t StartVideoMode;
 
 void CheckVideoCard();
 void SetGraphicsMode();
+// The BIOS's 80 x 25 colour text mode, its page at B800h.
+void SetTextMode();
 void PrintMessage(std::string_view text);
 
 void PutPixel(uint16_t x, uint16_t y, uint8_t colour);

@@ -36,7 +36,7 @@ std::vector<std::string> Params() {
 
 DosFiles& Files() {
   Machine& machine = Machine::Current();
-  machine.Spend(Machine::kOperationCost);
+  machine.Spend(cost::kDosCall);
   return machine.files();
 }
 
@@ -51,6 +51,9 @@ size_t WriteFile(FileHandle file, const void* buffer, size_t bytes) {
 }
 void SeekFile(FileHandle file, int64_t position) { Files().Seek(file, position); }
 void CloseFile(FileHandle file) { Files().Close(file); }
+bool CommitFile(FileHandle file) { return Files().Commit(file); }
+bool RenameFile(std::string_view from, std::string_view to) { return Files().Rename(from, to); }
+bool DeleteFile(std::string_view name) { return Files().Delete(name); }
 
 int ParamCount() { return static_cast<int>(Params().size()); }
 
@@ -64,7 +67,7 @@ void WriteConsole(std::string_view text) {
   Machine& machine = Machine::Current();
   machine.host().ConsoleOutput(text);
   for (char c : text) machine.video().Teletype(c);
-  machine.Spend(Machine::kOperationCost);
+  machine.Spend(cost::kDosCall);
 }
 
 void WriteConsoleLine(std::string_view text) {

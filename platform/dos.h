@@ -11,6 +11,9 @@ namespace platform {
 using FileHandle = int;
 inline constexpr FileHandle kNoFile = -1;
 
+// A file that nobody may write carries DOS's read-only attribute: opening it for update,
+// creating, renaming or deleting over it is refused, whoever runs the machine.
+
 // Open an existing file for reading and writing; kNoFile when it cannot be.
 FileHandle OpenFile(std::string_view name);
 // Create a file (an existing one is cut to length 0) open for reading and writing.
@@ -21,6 +24,13 @@ size_t ReadFile(FileHandle file, void* buffer, size_t bytes);
 size_t WriteFile(FileHandle file, const void* buffer, size_t bytes);
 void SeekFile(FileHandle file, int64_t position);
 void CloseFile(FileHandle file);
+// Function 68h: what was written goes through to the disk; false when the disk refuses it.
+bool CommitFile(FileHandle file);
+// Function 56h. An existing file by the new name is replaced in one step and its permissions
+// pass to the renamed file, so a reader finds the old file or the new one, never neither.
+bool RenameFile(std::string_view from, std::string_view to);
+// Function 41h.
+bool DeleteFile(std::string_view name);
 
 // The command tail split at blanks, as the run-time library does.
 int ParamCount();

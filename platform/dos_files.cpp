@@ -10,6 +10,23 @@ namespace platform {
 namespace {
 
 constexpr FileHandle kFirstHandle = 5;  // 0..4 are the standard devices
+constexpr mode_t kAnyWrite = S_IWUSR | S_IWGRP | S_IWOTH;
+
+bool IsPlainFile(const struct stat& info) { return S_ISREG(info.st_mode); }
+
+// Nobody may write it: the host lets root write it all the same, DOS does not.
+bool IsReadOnly(const std::string& path) {
+  struct stat info {};
+  return ::stat(path.c_str(), &info) == 0 && (info.st_mode & kAnyWrite) == 0;
+}
+
+// A rename is only kept once the directory that names the file is on the disk.
+void CommitDirectory(const std::string& directory) {
+  const int descriptor = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (descriptor < 0) return;
+  ::fsync(descriptor);
+  ::close(descriptor);
+}
 
 }  // namespace
 
@@ -27,14 +44,15 @@ FileHandle DosFiles::Open(std::string_view name, bool create) {
   if (!AcceptableName(name)) return kNoFile;
   for (size_t i = 0; i < open_.size(); ++i) {
     if (open_[i].descriptor >= 0) continue;
-    const std::string path = directory_ + "/" + std::string(name);
+    const std::string path = PathOf(name);
+    if (IsReadOnly(path)) return kNoFile;
     const int flags = create ? O_RDWR | O_CREAT | O_TRUNC : O_RDWR;
     const int descriptor = ::open(path.c_str(), flags | O_CLOEXEC | O_NONBLOCK, 0644);
     if (descriptor < 0) return kNoFile;
     // Only a plain file: a pipe or a device by that name would make the machine wait on the
     // outside world.
     struct stat info {};
-    if (::fstat(descriptor, &info) != 0 || !S_ISREG(info.st_mode)) {
+    if (::fstat(descriptor, &info) != 0 || !IsPlainFile(info)) {
       ::close(descriptor);
       return kNoFile;
     }
@@ -91,6 +109,39 @@ void DosFiles::Close(FileHandle file) {
 
 void DosFiles::CloseAll() {
   for (size_t i = 0; i < open_.size(); ++i) Close(static_cast<FileHandle>(i) + kFirstHandle);
+}
+
+
+bool DosFiles::Commit(FileHandle file) {
+  OpenFile* open = Find(file);
+  if (open == nullptr || ::fsync(open->descriptor) != 0) return false;
+  trace_("file commit " + open->name);
+  return true;
+}
+
+bool DosFiles::Rename(std::string_view from, std::string_view to) {
+  if (!AcceptableName(from) || !AcceptableName(to)) return false;
+  const std::string old_path = PathOf(from), new_path = PathOf(to);
+  struct stat source {}, target {};
+  if (::stat(old_path.c_str(), &source) != 0 || !IsPlainFile(source)) return false;
+  if (::stat(new_path.c_str(), &target) == 0) {
+    if (!IsPlainFile(target) || (target.st_mode & kAnyWrite) == 0) return false;
+    if (::chmod(old_path.c_str(), target.st_mode & 07777) != 0) return false;
+  }
+  if (::rename(old_path.c_str(), new_path.c_str()) != 0) return false;
+  CommitDirectory(directory_);
+  trace_("file rename " + std::string(from) + " " + std::string(to));
+  return true;
+}
+
+bool DosFiles::Delete(std::string_view name) {
+  if (!AcceptableName(name)) return false;
+  const std::string path = PathOf(name);
+  struct stat info {};
+  if (::stat(path.c_str(), &info) != 0 || !IsPlainFile(info) || IsReadOnly(path)) return false;
+  if (::unlink(path.c_str()) != 0) return false;
+  trace_("file delete " + std::string(name));
+  return true;
 }
 
 }  // namespace platform

@@ -29,6 +29,9 @@ class DosFiles {
   void Seek(FileHandle file, int64_t position);
   void Close(FileHandle file);
   void CloseAll();
+  bool Commit(FileHandle file);
+  bool Rename(std::string_view from, std::string_view to);
+  bool Delete(std::string_view name);
 
   // A DOS file name in the program's directory: no path, no device, nothing to escape with.
   static bool AcceptableName(std::string_view name);
@@ -39,6 +42,7 @@ class DosFiles {
     std::string name;
   };
   OpenFile* Find(FileHandle file);
+  std::string PathOf(std::string_view name) const { return directory_ + "/" + std::string(name); }
 
   std::string directory_;
   TraceSink trace_;

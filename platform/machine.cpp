@@ -69,9 +69,26 @@ void Machine::RequestClose() { close_requested_ = true; }
 // --- time and interrupts ---
 
 void Machine::Spend(Clocks cost) {
-  now_ += cost;
-  RunDueEvents();
+  Clocks left = cost;
+  for (;;) {
+    const std::optional<Clocks> next = scheduler_.NextTime();
+    if (!next || *next > now_ + left) break;
+    if (*next > now_) {
+      left -= *next - now_;
+      now_ = *next;
+    }
+    RunDueEvents();
+    DeliverInterrupts();
+  }
+  now_ += left;  // nothing falls due on the way any more
   DeliverInterrupts();
+}
+
+void Machine::PayVideoWrites(size_t bytes) {
+  video_bytes_unpaid_ += bytes;
+  const Clocks clocks = video_bytes_unpaid_ / cost::kVideoBytesPerClock;
+  video_bytes_unpaid_ %= cost::kVideoBytesPerClock;
+  if (clocks > 0) Spend(clocks);
 }
 
 void Machine::RunDueEvents() {
@@ -106,11 +123,12 @@ void Machine::ServeWaitActions() {
 }
 
 // The user's close reaches the program where it waits, as every input from the host does,
-// never in the middle of one of its operations.
+// never in the middle of one of its operations; and only once the program has said how it
+// is closed, so that a close during its start-up still ends it as leaving does.
 void Machine::ServeClose() {
-  if (!close_requested_ || handler_depth_ != 0 || exiting_) return;
+  if (!close_requested_ || handler_depth_ != 0 || exiting_ || close_handler_ == nullptr) return;
   close_requested_ = false;
-  if (close_handler_ != nullptr) close_handler_();
+  close_handler_();
   Exit(0);
 }
 
@@ -167,7 +185,7 @@ void Machine::OnTimer0(Clocks when) {
 
 void Machine::SetInterruptFlag(bool on) {
   interrupt_flag_ = on;
-  Spend(kOperationCost);
+  Spend(cost::kInterruptFlag);
 }
 
 // --- ports ---
@@ -185,7 +203,7 @@ uint8_t Machine::In(uint16_t port) {
       break;
     default: break;
   }
-  Spend(kOperationCost);
+  Spend(cost::kPortAccess);
   return value;
 }
 
@@ -217,7 +235,7 @@ void Machine::Out(uint16_t port, uint8_t value) {
     case ports::kPortB: WritePortB(value); break;
     default: break;
   }
-  Spend(kOperationCost);
+  Spend(cost::kPortAccess);
 }
 
 void Machine::WritePortB(uint8_t value) {
@@ -239,7 +257,7 @@ void Machine::SetVector(uint8_t number, InterruptHandler handler) {
   if (number == 8 || number == 9) {
     Trace("vector " + std::to_string(number) + (IsBiosHandler(handler) ? " bios" : " program"));
   }
-  Spend(kOperationCost);
+  Spend(cost::kDosCall);
 }
 
 void Machine::SoftwareInterrupt(uint8_t number, Registers& regs) {
@@ -268,7 +286,7 @@ void Machine::SoftwareInterrupt(uint8_t number, Registers& regs) {
     }
     default: break;
   }
-  Spend(kOperationCost);
+  Spend(cost::kServiceCall);
 }
 
 void Machine::Multiplex(Registers& regs) const {
@@ -316,7 +334,7 @@ void Halt() { Machine::Current().Halt(); }
 
 InterruptHandler GetVector(uint8_t number) {
   Machine& machine = Machine::Current();
-  machine.Spend(Machine::kOperationCost);
+  machine.Spend(cost::kDosCall);
   return machine.Vector(number);
 }
 
@@ -328,38 +346,28 @@ void Interrupt(uint8_t number, Registers& regs) {
   Machine::Current().SoftwareInterrupt(number, regs);
 }
 
-// Reaching video memory costs time like any bus access, so that even a loop that only draws
-// lets the machine's time go on.
-uint8_t* FrameBuffer() {
-  Machine& machine = Machine::Current();
-  machine.Spend(Machine::kOperationCost);
-  return machine.video().frame_buffer();
-}
-
-uint8_t* TextPage() {
-  Machine& machine = Machine::Current();
-  machine.Spend(Machine::kOperationCost);
-  return machine.video().text_page();
-}
+uint8_t* FrameBuffer() { return Machine::Current().video().frame_buffer(); }
+uint8_t* TextPage() { return Machine::Current().video().text_page(); }
+void PayVideoWrites(size_t bytes) { Machine::Current().PayVideoWrites(bytes); }
 
 uint8_t ReadBiosByte(uint16_t offset) {
   Machine& machine = Machine::Current();
   const uint8_t value = machine.bios_data()[offset & 0xFF];
-  machine.Spend(Machine::kOperationCost);
+  machine.Spend(cost::kBiosDataAccess);
   return value;
 }
 
 void WriteBiosByte(uint16_t offset, uint8_t value) {
   Machine& machine = Machine::Current();
   machine.bios_data()[offset & 0xFF] = value;
-  machine.Spend(Machine::kOperationCost);
+  machine.Spend(cost::kBiosDataAccess);
 }
 
 uint16_t ReadBiosWord(uint16_t offset) {
   Machine& machine = Machine::Current();
   const auto& data = machine.bios_data();
   const uint16_t value = static_cast<uint16_t>(data[offset & 0xFF] | (data[(offset + 1) & 0xFF] << 8));
-  machine.Spend(Machine::kOperationCost);
+  machine.Spend(cost::kBiosDataAccess);
   return value;
 }
 
@@ -367,7 +375,7 @@ void WriteBiosWord(uint16_t offset, uint16_t value) {
   Machine& machine = Machine::Current();
   machine.bios_data()[offset & 0xFF] = static_cast<uint8_t>(value);
   machine.bios_data()[(offset + 1) & 0xFF] = static_cast<uint8_t>(value >> 8);
-  machine.Spend(Machine::kOperationCost);
+  machine.Spend(cost::kBiosDataAccess);
 }
 
 }  // namespace platform

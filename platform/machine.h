@@ -12,6 +12,7 @@
 #include "platform/bios_keyboard.h"  // the handlers vectors 8 and 9 hold at power-on
 #include "platform/bios_timer.h"
 #include "platform/clock.h"
+#include "platform/cost_model.h"
 #include "platform/cpu.h"
 #include "platform/dos.h"
 #include "platform/keyboard.h"
@@ -51,9 +52,6 @@ struct MachineConfig {
 
 class Machine {
  public:
-  // What one machine operation costs, so that a polling loop finds time passing.
-  static constexpr Clocks kOperationCost = 2;
-
   Machine(const MachineConfig& config, Host& host);
   ~Machine();
   Machine(const Machine&) = delete;
@@ -80,14 +78,20 @@ class Machine {
 
   // Speaker PCM rendered up to now.
   void TakeAudio(std::vector<int16_t>& out);
-  // The user closes the window: served the next time the program waits (Halt).
+  // The user closes the window: served the next time the program waits (Halt) once it has
+  // set its close handler.
   void RequestClose();
   // Host input that touches what the program's own code keeps (the BIOS keyboard buffer):
   // run the next time the program waits, never inside one of its operations or handlers.
   void AtNextWait(std::function<void()> action) { wait_actions_.push_back(std::move(action)); }
 
   // --- the processor and the buses, as cpu.h, memory.h and dos.h offer them ---
+  // Time the program spends (cost_model.h): every event that falls within it happens at its
+  // own time, and an interrupt served meanwhile adds its handler's time.
   void Spend(Clocks cost);
+  // A drawing primitive wrote `bytes` of video memory. What falls short of a whole clock is
+  // carried to the next primitive, so the time depends only on how many bytes were written.
+  void PayVideoWrites(size_t bytes);
   void Halt();
   uint8_t In(uint16_t port);
   void Out(uint16_t port, uint8_t value);
@@ -136,6 +140,7 @@ class Machine {
   int handler_depth_ = 0;
   Scheduler::EventId timer0_event_ = 0;
   size_t heap_used_ = 0;
+  size_t video_bytes_unpaid_ = 0;
   ExitRoutine exit_proc_ = nullptr;
   ExitRoutine close_handler_ = nullptr;
   bool close_requested_ = false;

@@ -11,8 +11,11 @@ namespace platform {
 inline constexpr size_t kFrameBufferBytes = 0x10000;  // the whole A000h segment
 inline constexpr size_t kTextPageBytes = 0x8000;      // B800h, eight 80 x 25 pages
 
+// Taking a pointer to video memory costs nothing; a primitive that draws through it pays for
+// the bytes it wrote, once, when it has drawn them (cost_model.h).
 uint8_t* FrameBuffer();
 uint8_t* TextPage();
+void PayVideoWrites(size_t bytes);
 
 uint8_t ReadBiosByte(uint16_t offset);
 void WriteBiosByte(uint16_t offset, uint8_t value);

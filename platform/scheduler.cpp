@@ -4,17 +4,21 @@
 
 namespace platform {
 
-Scheduler::EventId Scheduler::At(Clocks when, Action action) {
-  const EventId id = next_id_++;
-  queue_.insert({when, id});
-  actions_.emplace(id, std::make_pair(when, std::move(action)));
-  return id;
+Scheduler::EventId Scheduler::At(Clocks when, Action action) { return Add(when, true, std::move(action)); }
+
+Scheduler::EventId Scheduler::AtFirst(Clocks when, Action action) { return Add(when, false, std::move(action)); }
+
+Scheduler::EventId Scheduler::Add(Clocks when, bool plain, Action action) {
+  const Key key{when, plain, next_id_++};
+  queue_.insert(key);
+  actions_.emplace(key.id, std::make_pair(key, std::move(action)));
+  return key.id;
 }
 
 void Scheduler::Cancel(EventId id) {
   auto it = actions_.find(id);
   if (it == actions_.end()) return;
-  queue_.erase({it->second.first, id});
+  queue_.erase(it->second.first);
   actions_.erase(it);
 }
 

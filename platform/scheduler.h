@@ -1,4 +1,5 @@
-// What the hardware will do next: timed actions, run in time order, ties in the order they were scheduled.
+// What the hardware will do next: timed actions, run in time order, ties in the order they were
+// scheduled, except that input from outside goes before everything else due at its time.
 #pragma once
 #include <cstdint>
 #include <functional>
@@ -16,6 +17,10 @@ class Scheduler {
   using Action = std::function<void(Clocks when)>;
 
   EventId At(Clocks when, Action action);
+  // An action that comes before every plain one due at the same time, whenever it was
+  // scheduled: a host feeding its input a little at a time gets the order it would have got
+  // by scheduling all of it first.
+  EventId AtFirst(Clocks when, Action action);
   void Cancel(EventId id);
   bool Pending(EventId id) const { return actions_.count(id) != 0; }
 
@@ -26,11 +31,16 @@ class Scheduler {
  private:
   struct Key {
     Clocks when;
+    bool plain;  // false for AtFirst's
     EventId id;
-    bool operator<(const Key& o) const { return when != o.when ? when < o.when : id < o.id; }
+    bool operator<(const Key& o) const {
+      if (when != o.when) return when < o.when;
+      return plain != o.plain ? o.plain : id < o.id;
+    }
   };
+  EventId Add(Clocks when, bool plain, Action action);
   std::set<Key> queue_;
-  std::unordered_map<EventId, std::pair<Clocks, Action>> actions_;
+  std::unordered_map<EventId, std::pair<Key, Action>> actions_;
   EventId next_id_ = 1;
 };
 

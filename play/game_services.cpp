@@ -1,24 +1,6 @@
-// The game on the bare board: the options at their defaults, no sound, and a game end that
-// hands the keyboard back and crushes the walkers left under a filled Board.
+// The options a game is played with, at their defaults until the title screen sets them.
 #include "play/game_services.h"
-
-#include "play/keyboard_handler.h"
-#include "walkers/walker.h"
 
 uint8_t StartLevel = 0;
 uint8_t StartHeight = 0;
 uint8_t CrushMode = 0;
-uint8_t FreeFreezeSwitch = 0;
-uint8_t PlainPauseSwitch = 0;
-
-void PlaySampleAndWait(const Sample&) {}
-void PlaySampleAnimated(const Sample&, bool) {}
-
-void ShowBossScreen() {}
-void PlainPause() {}
-
-void GameOverStep() {
-  RestoreKeyboardVector();
-  Board.fill(kFilled);
-  CrushWalkers();
-}

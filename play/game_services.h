@@ -1,25 +1,8 @@
-// What a game asks of the modules around it: the options it is played with, the sounds, the
-// boss screen and the game-over step.
+// The options a game is played with: the title screen's.
 #pragma once
 #include <cstdint>
 
-#include "assets/sample.h"
-#include "playfield/board.h"
-
-// The options of the title screen and the hidden switches of the command line.
+// The options of the title screen.
 extern uint8_t StartLevel;   // 0..9
 extern uint8_t StartHeight;  // 0..23 garbage rows
 extern uint8_t CrushMode;    // 0 Off: crushing walkers costs points; else On: it earns them
-extern uint8_t FreeFreezeSwitch;
-extern uint8_t PlainPauseSwitch;
-
-// The sample player: each sound is played to its end before the game goes on.
-void PlaySampleAndWait(const Sample& s);
-void PlaySampleAnimated(const Sample& s, bool step_walkers);
-
-// Tab: the boss screen, or the plain pause with the hidden switch.
-void ShowBossScreen();
-void PlainPause();
-
-// The end of a game: the keyboard handler goes, the board fills, the score is entered.
-void GameOverStep();

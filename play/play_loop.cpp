@@ -4,6 +4,7 @@
 #include "common/panel_icon.h"
 #include "common/random.h"
 #include "graphics/palette.h"
+#include "play/boss_screen.h"
 #include "play/game_services.h"
 #include "play/game_state.h"
 #include "play/keyboard_handler.h"
@@ -13,6 +14,10 @@
 #include "play/scoring.h"
 #include "platform/cpu.h"
 #include "playfield/line_clear.h"
+#include "scores/game_over.h"
+#include "scores/score_file.h"
+#include "shell/switches.h"
+#include "sound/sample_player.h"
 #include "sound/timer_tick.h"
 #include "walkers/walker.h"
 
@@ -39,9 +44,9 @@ bool HeldByFreeze() { return Frozen && !FreeFreezeSwitch; }
 
 // Runs `pass` once, then for as long as `goes_on` holds. A pass that did nothing has touched
 // no machine, so nothing it looked at can change before the next interrupt: the processor
-// sleeps until then instead of asking again.
+// sleeps until then instead of asking again. False when the last pass did nothing.
 template <class Pass, class GoesOn>
-void RunPasses(Pass pass, GoesOn goes_on) {
+bool RunPasses(Pass pass, GoesOn goes_on) {
   bool may_act = pass();
   while (goes_on()) {
     if (may_act) {
@@ -51,6 +56,7 @@ void RunPasses(Pass pass, GoesOn goes_on) {
       may_act = true;
     }
   }
+  return may_act;
 }
 
 void SpawnRandomWalker() { SpawnWalker(static_cast<uint8_t>(115 + Random(86))); }
@@ -114,7 +120,7 @@ bool IdlePass() {
   return acted;
 }
 
-void IdleStep() { RunPasses(IdlePass, HeldByFreeze); }
+bool IdleStep() { return RunPasses(IdlePass, HeldByFreeze); }
 
 // The keyboard is switched back to the BIOS for the boss screen or the pause.
 void ServeBossRequest() {
@@ -150,7 +156,7 @@ bool InputPass() {
 
 bool InputGoesOn() { return TickCount == LastTick && !GameOver && !DropPiece; }
 
-void InputStep() { RunPasses(InputPass, InputGoesOn); }
+bool InputStep() { return RunPasses(InputPass, InputGoesOn); }
 
 // Gravity waits for the (10 - Level)-th tick; a drop does not wait, a free freeze waits
 // for as long as it lasts.
@@ -165,14 +171,18 @@ bool FallStep() {
   return MovePiece(0, 1) && !GameOver;
 }
 
+// A free freeze holds a dropping piece without waiting for a tick, since the input step does
+// not wait while a drop is wanted: a round that did nothing sleeps until the next interrupt.
 bool RowCycle() {
   GravityCount = 0;
-  do {
+  for (;;) {
     ++GravityCount;
-    IdleStep();
-    InputStep();
+    const bool idle_acted = IdleStep();
+    const bool input_acted = InputStep();
     LastTick = TickCount;
-  } while (GravityWaits());
+    if (!GravityWaits()) break;
+    if (!idle_acted && !input_acted) platform::Halt();
+  }
   return FallStep();
 }
 
@@ -273,10 +283,22 @@ void PrepareGame() {
   ShowPopulation();
 }
 
+ScoreEntry FinishedGame() {
+  ScoreEntry game;
+  game.Name = PlayerName;
+  game.Score = Score;
+  game.Level = Level;
+  game.Lines = Lines;
+  game.CrushedCount = CrushedCount;
+  game.KeyPresses = KeyPresses;
+  return game;
+}
+
 }  // namespace
 
 void PlayGame() {
   PrepareGame();
   while (!GameOver) PlayOnePiece();
-  GameOverStep();
+  RestoreKeyboardVector();  // the end of the game reads the console keyboard
+  GameOverStep(FinishedGame());
 }

@@ -3,6 +3,7 @@
 #include "assets/resources.h"
 #include "play/game_services.h"
 #include "play/game_state.h"
+#include "sound/sample_player.h"
 #include "walkers/walker.h"
 
 namespace {

@@ -2,6 +2,7 @@
 
 #include "platform/cpu.h"
 #include "platform/pc.h"
+#include "sound/sample_player.h"
 
 uint16_t TickCount = 0;
 
@@ -29,6 +30,8 @@ void InstallGameTick() {
   TickCount = 0;
   SavedTimerVector = platform::GetVector(8);
   platform::SetVector(8, &GameTickHandler);
+  // Every sample from now on hands the timer back to the game tick, not to the BIOS.
+  AfterSampleVector = &GameTickHandler;
 }
 
 void RemoveGameTick() { platform::SetVector(8, SavedTimerVector); }

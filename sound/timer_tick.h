@@ -9,6 +9,7 @@ extern uint16_t TickCount;
 void GameTickHandler();
 void SetTimerRate(uint16_t hz);
 
-// Start-up puts the game tick on INT 8; exit puts back what was there before.
+// Start-up puts the game tick on INT 8, also for after every sample; exit puts back what was
+// there before.
 void InstallGameTick();
 void RemoveGameTick();

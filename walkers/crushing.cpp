@@ -3,8 +3,8 @@
 #include "assets/resources.h"
 #include "common/random.h"
 #include "graphics/image.h"
-#include "play/game_services.h"
 #include "platform/dos.h"
+#include "sound/sample_player.h"
 #include "walkers/walker.h"
 
 namespace {

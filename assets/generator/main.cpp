@@ -2,6 +2,7 @@
 // synthesizes the sounds and writes the compiled-in resource blocks as one C++ source.
 //
 //   krablo-asset-generator ART_DIR OUTPUT.cpp
+//   krablo-asset-generator --icons ART_DIR DIR     the desktop's icons, DIR/NxN/apps/krablo.png
 #include <array>
 #include <cstdio>
 #include <fstream>
@@ -9,10 +10,12 @@
 #include <vector>
 
 #include "assets/generator/art_files.h"
+#include "assets/generator/desktop_icon.h"
 #include "assets/generator/emit.h"
 #include "assets/generator/font_art.h"
 #include "assets/generator/game_palette.h"
 #include "assets/generator/pictures.h"
+#include "assets/generator/pointer_art.h"
 #include "assets/generator/sounds.h"
 #include "assets/generator/synth.h"
 
@@ -91,6 +94,7 @@ std::vector<std::string> Bindings(const std::vector<SoundResource>& sounds) {
       "const Image& TableTitlePicture = kMain.TableTitlePicture.header;",
       "const Image& TableLegendLine = kMain.TableLegendLine.header;",
       "const uint8_t* const PackedGameFont = kFont.GameFont.bytes;",
+      "const uint8_t (&PointerArrow)[64] = kPointer.PointerArrow.bytes;",
       "const ResourceBlock TitleBlock = {&kTitle, sizeof kTitle};",
       "const ResourceBlock MainBlock = {&kMain, sizeof kMain};",
       "const ResourceBlock FontBlock = {&kFont, sizeof kFont};",
@@ -108,6 +112,13 @@ std::vector<std::string> Bindings(const std::vector<SoundResource>& sounds) {
   return lines;
 }
 
+Canvas PointerArt(const std::string& art_dir) {
+  const std::map<std::string, Canvas> grids = ReadSprites(art_dir + "/pointer.txt");
+  const auto found = grids.find("PointerArrow");
+  if (found == grids.end()) Fail("pointer.txt", "has no picture PointerArrow");
+  return found->second;
+}
+
 }  // namespace
 
 const Canvas& Art::Sprite(const std::string& name) const {
@@ -116,14 +127,24 @@ const Canvas& Art::Sprite(const std::string& name) const {
   return found->second;
 }
 
+namespace {
+
+Art ReadArt(const std::string& art_dir) {
+  return Art{ReadFont(art_dir + "/font.txt"), ReadFont(art_dir + "/small_font.txt"),
+             ReadSprites(art_dir + "/sprites.txt")};
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
-  if (argc != 3) {
-    std::fprintf(stderr, "usage: %s ART_DIR OUTPUT.cpp\n", argv[0]);
+  const bool icons = argc == 4 && std::string(argv[1]) == "--icons";
+  if (argc != 3 && !icons) {
+    std::fprintf(stderr, "usage: %s ART_DIR OUTPUT.cpp\n       %s --icons ART_DIR DIR\n", argv[0], argv[0]);
     return 2;
   }
+  if (icons) return WriteDesktopIcons(ReadArt(argv[2]), argv[3]) ? 0 : 1;
   const std::string art_dir = argv[1];
-  Art art{ReadFont(art_dir + "/font.txt"), ReadFont(art_dir + "/small_font.txt"),
-          ReadSprites(art_dir + "/sprites.txt")};
+  const Art art = ReadArt(art_dir);
   const std::vector<SoundResource> sounds = RenderSounds();
   Block sound_block{"kSounds", {}};
   for (const SoundResource& s : sounds) sound_block.items.push_back(SampleItem(s.name, s.pcm, kSampleRate));
@@ -132,6 +153,7 @@ int main(int argc, char** argv) {
       MainBlock(art, art_dir),
       {"kFont", {BytesItem("GameFont", PackFont(art.font))}},
       sound_block,
+      {"kPointer", {BytesItem("PointerArrow", PointerMasks(PointerArt(art_dir), "PointerArrow"))}},
   };
   std::ofstream out(argv[2]);
   out << GenerateSource(blocks, Bindings(sounds));

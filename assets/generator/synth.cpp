@@ -91,11 +91,19 @@ std::vector<uint8_t> ToPcm(const Signal& s, size_t length, double peak) {
     const double bent = a < 0.7 ? a : 0.7 + 0.3 * std::tanh((a - 0.7) / 0.3);
     return x < 0 ? -bent : bent;
   };
-  const size_t fade = std::min<size_t>(length, 64);
-  for (size_t i = 0; i < length && i < s.size(); ++i) {
-    double v = knee(s[i] / top * 1.1) / 1.1 * peak;
-    if (i + fade >= length) v *= static_cast<double>(length - 1 - i) / fade;
-    pcm[i] = static_cast<uint8_t>(std::lround(128 + v));
+  // Before the speaker's gate opens and after it closes the speaker is held low; so is it by
+  // every value up to 93, whose pulse outlasts the 54 clocks of a 22 kHz period. Each end
+  // glides between that level and the sound (20 ms, a quarter of a short sample), so that
+  // neither the opening nor the closing of the gate is a step.
+  constexpr double kSpeakerLow = 93;
+  const size_t edge = std::max<size_t>(1, std::min<size_t>(length / 4, 441));
+  auto edge_weight = [length, edge](size_t i) {
+    const size_t from_end = std::min(i, length - 1 - i);
+    return from_end >= edge ? 1.0 : 0.5 - 0.5 * std::cos(kPi * static_cast<double>(from_end) / edge);
+  };
+  for (size_t i = 0; i < length; ++i) {
+    const double v = i < s.size() ? knee(s[i] / top * 1.1) / 1.1 * peak : 0;
+    pcm[i] = static_cast<uint8_t>(std::lround(kSpeakerLow + edge_weight(i) * (128 + v - kSpeakerLow)));
   }
   return pcm;
 }

@@ -47,7 +47,7 @@ void Play(Signal& out, const Noise& noise);
 void Smooth(Signal& s, double hz);
 
 // Scales the peak to `peak` steps around 80h, rounds through a soft knee so nothing clips
-// hard, fits the length exactly and ends on silence.
+// hard, fits the length exactly, and starts and ends where the speaker is held low.
 std::vector<uint8_t> ToPcm(const Signal& s, size_t length, double peak);
 
 // The frequency of a note by name number: 69 is A 440 Hz, one step a semitone.

@@ -41,6 +41,25 @@ cpu_percent() {
   awk -v t="$((after - before))" -v hz="$(getconf CLK_TCK)" 'BEGIN { printf "%.2f", 100 * t / hz / 10 }'
 }
 
+# Percent of one core that krablo used while five games began and were left at once: each
+# plays its opening sound (1.63 s) and the click of Esc, so that sound plays for 82 % of the
+# 10 seconds.
+samples_cpu_percent() {
+  local before after began ended
+  before=$(cpu_ticks "$krablo_pid")
+  began=$(now_ms)
+  for _ in 1 2 3 4 5; do
+    xdotool key --window "$window" Return
+    sleep 1.7
+    xdotool key --window "$window" Escape
+    sleep 0.3
+  done
+  ended=$(now_ms)
+  after=$(cpu_ticks "$krablo_pid")
+  awk -v t="$((after - before))" -v hz="$(getconf CLK_TCK)" -v ms="$((ended - began))" \
+    'BEGIN { printf "%.2f", 100 * t / hz / (ms / 1000) }'
+}
+
 # Starts krablo with the given SDL audio driver and waits for its window; sets `window`.
 start() {
   started=$(now_ms)
@@ -69,6 +88,9 @@ sleep 2
 echo "processor, a game running:       $(cpu_percent) % of one core (10 s)"
 # The board's columns on the 4x picture: x 115..205 of the screen; moves there come from keys.
 "$probe" latency "$window" 20 460 0 364 960 Left Right | sed 's/^/key to changed frame: /' | tail -n1
+xdotool key --window "$window" Escape
+sleep 1
+echo "processor, samples playing:      $(samples_cpu_percent) % of one core (games begun and left, 10 s)"
 echo "peak memory:                     $(awk '/VmHWM/ { print $2, $3 }' "/proc/$krablo_pid/status")"
 stop
 

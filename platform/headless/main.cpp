@@ -1,60 +1,64 @@
 // krablo-headless: the program on a machine of virtual time, driven by a script.
+#include <cerrno>
+#include <csignal>
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
-#include <iostream>
-#include <sstream>
+#include <string>
 
+#include "platform/close_signals.h"
+#include "platform/headless/host_files.h"
 #include "platform/headless/options.h"
 #include "platform/headless/runner.h"
 #include "platform/headless/script.h"
 
 namespace {
 
-bool ReadScript(const std::string& path, std::string& text) {
-  if (path.empty()) return true;
-  std::ostringstream buffer;
-  if (path == "-") {
-    buffer << std::cin.rdbuf();
-  } else {
-    std::error_code error;
-    if (std::filesystem::is_directory(path, error)) return false;
-    std::ifstream file(path);
-    if (!file) return false;
-    buffer << file.rdbuf();
+using platform::headless::ScriptReader;
+
+int Refuse(const std::string& message) {
+  std::fprintf(stderr, "krablo-headless: %s\n", message.c_str());
+  return platform::kUsageErrorStatus;
+}
+
+// A script from a file is read through once before the run, so that a bad line stops it
+// before it starts; standard input can be read only once, and a bad line there ends the run
+// where it comes.
+bool CheckScriptFile(std::FILE* file, const std::string& path, std::string& message) {
+  if (file == stdin) return true;
+  ScriptReader check(file);
+  while (check.Next()) {
   }
-  text = buffer.str();
-  return true;
+  if (check.error()) {
+    message = "script line " + std::to_string(check.error()->line) + ": " + check.error()->message;
+    return false;
+  }
+  if (std::fseek(file, 0, SEEK_SET) == 0) return true;
+  message = "cannot read script " + path + ": " + platform::headless::Reason(errno);
+  return false;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
   using namespace platform::headless;
+  platform::CatchCloseSignals();
+  // A reader of standard output that has gone is a failed write, said as one.
+  std::signal(SIGPIPE, SIG_IGN);
   Options options;
   if (const std::optional<int> status = platform::AnswerCommandLine(HeadlessInterface(options), argc, argv)) {
     return *status;
   }
-  std::string text;
-  if (!ReadScript(options.script, text)) {
-    std::fprintf(stderr, "krablo-headless: cannot read script %s\n", options.script.c_str());
-    return platform::kUsageErrorStatus;
+  std::string reason;
+  std::FILE* file = nullptr;
+  if (!options.script.empty() && (file = OpenScript(options.script, reason)) == nullptr) {
+    return Refuse("cannot read script " + options.script + ": " + reason);
   }
-  std::optional<ScriptError> script_error;
-  const std::vector<ScriptAction> script = ParseScript(text, script_error);
-  if (script_error) {
-    std::fprintf(stderr, "krablo-headless: script line %d: %s\n", script_error->line,
-                 script_error->message.c_str());
-    return platform::kUsageErrorStatus;
-  }
+  if (file != nullptr && !CheckScriptFile(file, options.script, reason)) return Refuse(reason);
+  static ScriptReader script(file);
   // A recording carries the seed it was played with.
-  if (!script.empty() && script.front().kind == ScriptAction::Kind::Seed) {
-    options.machine.time_of_day_ticks = script.front().seed;
+  if (const ScriptAction* first = script.Peek(); first != nullptr && first->kind == ScriptAction::Kind::Seed) {
+    options.machine.time_of_day_ticks = first->seed;
   }
   static Runner runner(options);
-  if (!runner.error().empty()) {
-    std::fprintf(stderr, "krablo-headless: %s\n", runner.error().c_str());
-    return platform::kUsageErrorStatus;
-  }
+  if (!runner.error().empty()) return Refuse(runner.error());
   runner.Run(script);
 }

@@ -232,24 +232,29 @@ bool WriteFile(const std::string& path, const Bytes& bytes) {
   return !file.fail();
 }
 
-bool WriteImage(const std::string& path, const Bytes& ihdr, const Bytes& before_data, const Bytes& raw) {
+Bytes ImageFile(const Bytes& ihdr, const Bytes& before_data, const Bytes& raw) {
   Bytes file = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
   AppendChunk(file, "IHDR", ihdr);
   file.insert(file.end(), before_data.begin(), before_data.end());
   AppendChunk(file, "IDAT", ZlibStream(raw));
   AppendChunk(file, "IEND", {});
-  return WriteFile(path, file);
+  return file;
 }
 
 }  // namespace
 
-bool WritePng(const std::string& path, const RgbImage& image) {
+std::vector<uint8_t> EncodePng(const RgbImage& image) {
   if (image.width <= 0 || image.height <= 0 ||
       image.rgb.size() != static_cast<size_t>(image.width) * image.height * 3) {
-    return false;
+    return {};
   }
   const Bytes raw = Scanlines(image.rgb.data(), image.height, static_cast<size_t>(image.width) * 3);
-  return WriteImage(path, Header(image.width, image.height, 2), {}, raw);
+  return ImageFile(Header(image.width, image.height, 2), {}, raw);
+}
+
+bool WritePng(const std::string& path, const RgbImage& image) {
+  const Bytes file = EncodePng(image);
+  return !file.empty() && WriteFile(path, file);
 }
 
 bool WriteIndexedPng(const std::string& path, int width, int height, const uint8_t* indices,
@@ -264,7 +269,7 @@ bool WriteIndexedPng(const std::string& path, int width, int height, const uint8
     AppendChunk(palette_chunks, "tRNS", alpha);
   }
   const Bytes raw = Scanlines(indices, height, static_cast<size_t>(width));
-  return WriteImage(path, Header(width, height, 3), palette_chunks, raw);
+  return WriteFile(path, ImageFile(Header(width, height, 3), palette_chunks, raw));
 }
 
 }  // namespace platform::headless

@@ -3,11 +3,14 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/display.h"
 
 namespace platform::headless {
 
+// The whole file; empty for an image without pixels.
+std::vector<uint8_t> EncodePng(const RgbImage& image);
 bool WritePng(const std::string& path, const RgbImage& image);
 // `palette_rgb8` holds 256 RGB triples; `transparent_index` is -1 when no colour is clear.
 bool WriteIndexedPng(const std::string& path, int width, int height, const uint8_t* indices,

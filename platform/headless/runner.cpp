@@ -1,8 +1,11 @@
 #include "platform/headless/runner.h"
 
+#include <cerrno>
 #include <cstdlib>
 
+#include "platform/close_signals.h"
 #include "platform/display.h"
+#include "platform/headless/host_files.h"
 #include "platform/headless/png_writer.h"
 #include "platform/headless/script_input.h"
 #include "platform/pointer_overlay.h"
@@ -13,94 +16,174 @@ namespace {
 
 constexpr int kPoweredOff = 124;
 
-void WriteDump(const std::string& path, const Video& video) {
-  std::FILE* file = std::fopen(path.c_str(), "wb");
-  if (file == nullptr) {
-    std::fprintf(stderr, "krablo-headless: cannot write %s\n", path.c_str());
-    return;
-  }
-  std::fwrite(video.frame_buffer(), 1, 64000, file);
-  std::fwrite(video.dac().data(), 1, video.dac().size(), file);
-  std::fclose(file);
+std::vector<uint8_t> DumpBytes(const Video& video) {
+  std::vector<uint8_t> bytes(video.frame_buffer(), video.frame_buffer() + 64000);
+  bytes.insert(bytes.end(), video.dac().begin(), video.dac().end());
+  return bytes;
 }
+
+std::string MachineTimeText(Clocks when) { return std::to_string(when / kPitHz) + "s of machine time"; }
 
 }  // namespace
 
 Runner::Runner(const Options& options) : options_(options), machine_(options.machine, *this) {
   if (!options_.audio.empty()) {
-    if (!audio_.Open(options_.audio, Speaker::kSampleRate)) error_ = "cannot write " + options_.audio;
+    if (!audio_.Open(options_.audio, Speaker::kSampleRate)) {
+      error_ = "cannot write " + options_.audio + ": " + audio_.error();
+    }
     machine_.speaker().SetEnabled(true);
   }
   if (!options_.trace.empty()) {
-    trace_ = std::fopen(options_.trace.c_str(), "w");
-    if (trace_ == nullptr) error_ = "cannot write " + options_.trace;
+    std::string reason;
+    trace_ = OpenOutput(options_.trace, false, reason);
+    if (trace_ == nullptr) error_ = "cannot write " + options_.trace + ": " + reason;
   }
-  if (trace_ != nullptr) {
-    machine_.SetTrace([this](std::string_view line) {
-      std::fwrite(line.data(), 1, line.size(), trace_);
-      std::fputc('\n', trace_);
-    });
-  }
+  if (trace_ != nullptr) machine_.SetTrace([this](std::string_view line) { TraceLine(line); });
 }
 
 Runner::~Runner() {
   if (trace_ != nullptr) std::fclose(trace_);
 }
 
-void Runner::Run(const std::vector<ScriptAction>& script) {
-  for (const ScriptAction& action : script) Schedule(action);
-  machine_.scheduler().At(options_.until, [this](Clocks) { Finish(kPoweredOff); });
-  if (!options_.audio.empty()) SaveAudio(0);
+void Runner::Run(ScriptReader& script) {
+  script_ = &script;
+  ScheduleNextAction(machine_.now());
+  // What the script does at the very time the machine goes off still happens: the machine
+  // goes off after the input of that time.
+  machine_.scheduler().At(options_.until, [this](Clocks when) {
+    machine_.scheduler().At(when, [this](Clocks) { Finish(kPoweredOff); });
+  });
+  if (!options_.audio.empty()) machine_.scheduler().At(kPitHz, [this](Clocks when) { SaveAudio(when); });
   KrabloMain();
+}
+
+// The script is read one action ahead of the machine. An action's turn comes first at its
+// time, as if all of the script had been scheduled at power-on: it reads the next action, and
+// the action itself is handed over after what the machine's devices set for that time, as a
+// host's input is. A bad line ends the run after the actions before it.
+void Runner::ScheduleNextAction(Clocks now) {
+  std::optional<ScriptAction> action = script_->Next();
+  if (action) {
+    const Clocks when = action->when;
+    AtInputTime(machine_, when, [this, next = std::move(*action)] { Perform(next); });
+    machine_.scheduler().AtFirst(when, [this](Clocks at) { ScheduleNextAction(at); });
+    return;
+  }
+  if (!script_->error()) return;
+  AtInputTime(machine_, now, [this] {
+    std::fprintf(stderr, "krablo-headless: script line %d: %s\n", script_->error()->line,
+                 script_->error()->message.c_str());
+    Finish(kUsageErrorStatus);
+  });
 }
 
 // The sound goes to its file a second of machine time at a time.
 void Runner::SaveAudio(Clocks when) {
-  audio_buffer_.clear();
-  machine_.TakeAudio(audio_buffer_);
-  audio_.Append(audio_buffer_);
+  if (AppendAudio() == WavStream::State::Failed) WriteFailed(options_.audio, audio_.error());
   machine_.scheduler().At(when + kPitHz, [this](Clocks next) { SaveAudio(next); });
 }
 
-void Runner::Schedule(const ScriptAction& action) {
-  AtInputTime(machine_, action.when, [this, action] { Perform(action); });
+// The sound so far into the file, until the file is full; the run goes on without it then.
+WavStream::State Runner::AppendAudio() {
+  audio_buffer_.clear();
+  machine_.TakeAudio(audio_buffer_);
+  const WavStream::State before = audio_.state();
+  const WavStream::State after = audio_.Append(audio_buffer_);
+  if (after == WavStream::State::Full && before != after) {
+    std::fprintf(stderr, "krablo-headless: %s holds the most sound a WAV file can, 4 GB: it ends at %s\n",
+                 options_.audio.c_str(), MachineTimeText(machine_.now()).c_str());
+  }
+  return after;
 }
 
 void Runner::Perform(const ScriptAction& action) {
   if (PerformInput(machine_, action)) return;
   using Kind = ScriptAction::Kind;
   switch (action.kind) {
-    case Kind::Shot: {
-      RgbImage image;
-      RenderDisplay(machine_.video(), image);
-      DrawPointer(machine_.mouse(), image);
-      if (!WritePng(action.file, image)) {
-        std::fprintf(stderr, "krablo-headless: cannot write %s\n", action.file.c_str());
-      }
-      break;
-    }
-    case Kind::Dump: WriteDump(action.file, machine_.video()); break;
+    case Kind::Shot:
+    case Kind::Dump: SaveScreen(action); break;
     default: break;
   }
 }
 
+void Runner::SaveScreen(const ScriptAction& action) {
+  std::vector<uint8_t> bytes;
+  if (action.kind == ScriptAction::Kind::Dump) {
+    bytes = DumpBytes(machine_.video());
+  } else {
+    RgbImage image;
+    RenderDisplay(machine_.video(), image);
+    DrawPointer(machine_.mouse(), image);
+    bytes = EncodePng(image);
+  }
+  std::string reason;
+  if (!WriteOutputFile(action.file, bytes, reason)) WriteFailed(action.file, reason);
+}
+
+void Runner::TraceLine(std::string_view line) {
+  if (std::fwrite(line.data(), 1, line.size(), trace_) != line.size() || std::fputc('\n', trace_) == EOF) {
+    WriteFailed(options_.trace, Reason(errno));
+  }
+}
+
+// A signal reaches the program as the window's close does.
+void Runner::BeforeTimePasses(Clocks, Clocks) {
+  const unsigned signals = CloseSignalsCaught();
+  if (signals == close_signals_served_) return;
+  close_signals_served_ = signals;
+  machine_.RequestClose();
+}
+
 void Runner::ConsoleOutput(std::string_view text) {
-  std::fwrite(text.data(), 1, text.size(), stdout);
+  if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size()) WriteFailed("standard output", Reason(errno));
 }
 
 void Runner::ProgramEnded(int code) { Finish(code); }
 
+void Runner::WriteFailed(const std::string& file, const std::string& reason) {
+  ReportWriteFailure(file, reason);
+  if (file == options_.trace && trace_ != nullptr) {
+    std::fclose(trace_);  // what it still holds cannot get out either
+    trace_ = nullptr;
+    machine_.SetTrace(nullptr);
+  }
+  Finish(kUsageErrorStatus);
+}
+
+void Runner::ReportWriteFailure(const std::string& file, const std::string& reason) {
+  std::fprintf(stderr, "krablo-headless: cannot write %s: %s\n", file.c_str(), reason.c_str());
+}
+
 void Runner::Finish(int status) {
+  if (!finishing_) {
+    finishing_ = true;
+    if (!SaveTheRest()) status = kUsageErrorStatus;
+  }
+  std::exit(status);
+}
+
+// The last of the sound, the trace and the console; false, with a message, where one failed.
+bool Runner::SaveTheRest() {
+  bool saved = true;
   if (!options_.audio.empty()) {
-    audio_buffer_.clear();
-    machine_.TakeAudio(audio_buffer_);
-    if (!audio_.Append(audio_buffer_) || !audio_.Close()) {
-      std::fprintf(stderr, "krablo-headless: cannot write %s\n", options_.audio.c_str());
+    const bool failed_before = audio_.state() == WavStream::State::Failed;
+    if (!failed_before) AppendAudio();
+    if (!audio_.Close()) {
+      if (!failed_before) ReportWriteFailure(options_.audio, audio_.error());
+      saved = false;
     }
   }
-  std::fflush(stdout);
-  if (trace_ != nullptr) std::fflush(trace_);
-  std::exit(status);
+  if (std::ferror(stdout)) {
+    saved = false;  // said when it failed
+  } else if (std::fflush(stdout) != 0) {
+    ReportWriteFailure("standard output", Reason(errno));
+    saved = false;
+  }
+  if (trace_ != nullptr && std::fflush(trace_) != 0) {
+    ReportWriteFailure(options_.trace, Reason(errno));
+    saved = false;
+  }
+  return saved;
 }
 
 }  // namespace platform::headless

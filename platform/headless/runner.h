@@ -20,24 +20,35 @@ class Runner : public Host {
   // Why the runner cannot start (a trace or sound file it cannot write); empty when it can.
   const std::string& error() const { return error_; }
 
-  // Sets up the machine and the timeline, runs the program, and ends the process with its
-  // exit status.
-  [[noreturn]] void Run(const std::vector<ScriptAction>& script);
+  // Sets up the machine, runs the program with the script's actions as they come, and ends
+  // the process with its exit status.
+  [[noreturn]] void Run(ScriptReader& script);
 
+  void BeforeTimePasses(Clocks now, Clocks next) override;
   void ConsoleOutput(std::string_view text) override;
   [[noreturn]] void ProgramEnded(int code) override;
 
  private:
-  void Schedule(const ScriptAction& action);
+  void ScheduleNextAction(Clocks now);
   void Perform(const ScriptAction& action);
+  void SaveScreen(const ScriptAction& action);
   void SaveAudio(Clocks when);
+  WavStream::State AppendAudio();
+  void TraceLine(std::string_view line);
+  // A file the run must write could not be written: the run ends with a usage error.
+  [[noreturn]] void WriteFailed(const std::string& file, const std::string& reason);
+  static void ReportWriteFailure(const std::string& file, const std::string& reason);
   [[noreturn]] void Finish(int status);
+  bool SaveTheRest();
 
   Options options_;
   Machine machine_;
+  ScriptReader* script_ = nullptr;
   std::FILE* trace_ = nullptr;
   WavStream audio_;
   std::vector<int16_t> audio_buffer_;
+  unsigned close_signals_served_ = 0;
+  bool finishing_ = false;
   std::string error_;
 };
 

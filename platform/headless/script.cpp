@@ -1,7 +1,9 @@
 #include "platform/headless/script.h"
 
+#include <cerrno>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <sstream>
 
 #include "platform/pc.h"
@@ -11,6 +13,7 @@ namespace platform::headless {
 namespace {
 
 constexpr Clocks kDefaultPress = ClocksFromMs(40);
+constexpr const char* kPastTheLatestTime = "the script runs past a million seconds";
 
 std::vector<std::string> Words(const std::string& line) {
   std::istringstream in(line);
@@ -32,10 +35,11 @@ struct ScriptLine {
   std::string_view rest;           // all after the command, outer blanks taken off
 };
 
-// The actions so far, and the script's time, which the commands move on.
+// Where a line's commands put their actions, and the script's time, which they move on.
 struct Timeline {
-  std::vector<ScriptAction> actions;
-  Clocks time = 0;
+  std::deque<ScriptAction>& actions;
+  Clocks& time;
+  bool& commands_before;  // some command came before this line's
 
   ScriptAction& Add(ScriptAction::Kind kind, Clocks when) {
     ScriptAction& action = actions.emplace_back();
@@ -116,6 +120,10 @@ bool Keystroke(Timeline& timeline, const ScriptLine& line, std::string& message)
 }
 
 bool Type(Timeline& timeline, const ScriptLine& line, std::string& message) {
+  if (timeline.time + line.rest.size() * kDefaultPress > kLatestTime) {
+    message = kPastTheLatestTime;
+    return false;
+  }
   for (char c : line.rest) {
     const std::optional<KeyStroke> stroke = KeyForCharacter(c);
     if (!stroke) {
@@ -178,7 +186,7 @@ bool Seed(Timeline& timeline, const ScriptLine& line, std::string& message) {
     message = "the seed must be a tick count of the day, 0 to " + std::to_string(kBiosTicksPerDay - 1);
     return false;
   }
-  if (!timeline.actions.empty() || timeline.time != 0) {
+  if (timeline.commands_before) {
     message = "'seed' comes before every other command";
     return false;
   }
@@ -259,8 +267,9 @@ bool ParseLine(Timeline& timeline, const std::string& raw, std::string& message)
     return false;
   }
   if (!command->parse(timeline, line, message)) return false;
+  timeline.commands_before = true;
   if (timeline.time <= kLatestTime) return true;
-  message = "the script runs past a million seconds";
+  message = kPastTheLatestTime;
   return false;
 }
 
@@ -293,19 +302,73 @@ std::string ScriptCommandsHelp() {
   return HelpColumns(entries);
 }
 
-std::vector<ScriptAction> ParseScript(std::string_view text, std::optional<ScriptError>& error) {
-  Timeline timeline;
-  std::istringstream in{std::string(text)};
-  int number = 0;
-  for (std::string line; std::getline(in, line);) {
-    ++number;
+const ScriptAction* ScriptReader::Peek() {
+  std::string line;
+  while (pending_.empty() && !error_ && ReadLine(line)) {
+    Timeline timeline{pending_, time_, commands_before_};
     std::string message;
-    if (!ParseLine(timeline, line, message)) {
-      error = ScriptError{number, message};
-      return {};
-    }
+    if (!ParseLine(timeline, line, message)) Fail(message);
   }
-  return timeline.actions;
+  return error_ || pending_.empty() ? nullptr : &pending_.front();
+}
+
+std::optional<ScriptAction> ScriptReader::Next() {
+  if (Peek() == nullptr) return std::nullopt;
+  ScriptAction action = std::move(pending_.front());
+  pending_.pop_front();
+  return action;
+}
+
+bool ScriptReader::ReadLine(std::string& line) {
+  line.clear();
+  if (file_ == nullptr) return false;
+  ++line_number_;
+  int c = std::getc(file_);
+  if (c == EOF) {
+    if (std::ferror(file_)) ReadFailed();
+    else --line_number_;  // the script ended before it
+    return false;
+  }
+  for (; c != EOF && c != '\n'; c = std::getc(file_)) {
+    if ((c < 0x20 && c != '\t' && c != '\r') || c == 0x7F) {
+      char code[16];
+      std::snprintf(code, sizeof code, "0x%02X", static_cast<unsigned>(c));
+      Fail(std::string("the script is not text: it holds the control code ") + code);
+      return false;
+    }
+    if (line.size() == kLongestScriptLine) {
+      Fail("longer than " + std::to_string(kLongestScriptLine) + " characters");
+      return false;
+    }
+    line += static_cast<char>(c);
+  }
+  if (c == EOF && std::ferror(file_)) {
+    ReadFailed();
+    return false;
+  }
+  return true;
+}
+
+void ScriptReader::ReadFailed() {
+  // A signal that closes the program came while the script was awaited: it ends there.
+  if (errno == EINTR) return;
+  Fail(std::string("cannot read the script: ") + std::strerror(errno));
+}
+
+std::vector<ScriptAction> ParseScript(std::string_view text, std::optional<ScriptError>& error) {
+  std::vector<ScriptAction> actions;
+  if (text.empty()) return actions;
+  std::FILE* file = fmemopen(const_cast<char*>(text.data()), text.size(), "r");
+  if (file == nullptr) {
+    error = ScriptError{0, std::strerror(errno)};
+    return actions;
+  }
+  ScriptReader reader(file);
+  while (std::optional<ScriptAction> action = reader.Next()) actions.push_back(std::move(*action));
+  std::fclose(file);
+  error = reader.error();
+  if (error) actions.clear();
+  return actions;
 }
 
 }  // namespace platform::headless

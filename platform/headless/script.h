@@ -1,6 +1,8 @@
 // The headless runner's input timeline: one command a line, turned into actions at machine times.
 #pragma once
 #include <cstdint>
+#include <cstdio>
+#include <deque>
 #include <functional>
 #include <optional>
 #include <string>
@@ -28,6 +30,36 @@ struct ScriptAction {
 struct ScriptError {
   int line = 0;
   std::string message;
+};
+
+// The longest line a script may have; a script of any length needs no more memory than that.
+inline constexpr size_t kLongestScriptLine = 4096;
+
+// Reads a script a line at a time, as its actions are wanted, and gives them in time order.
+class ScriptReader {
+ public:
+  // Reads `file`, which stays the caller's to close; null is a script without lines.
+  explicit ScriptReader(std::FILE* file) : file_(file) {}
+
+  // The next action; nullopt at the end of the script or at the first bad line, which
+  // error() then names.
+  std::optional<ScriptAction> Next();
+  // The action Next will give, left in the script; null where Next gives none.
+  const ScriptAction* Peek();
+  const std::optional<ScriptError>& error() const { return error_; }
+
+ private:
+  // The next line without its end; false at the end of the file or on an error.
+  bool ReadLine(std::string& line);
+  void ReadFailed();
+  void Fail(std::string message) { error_ = ScriptError{line_number_, std::move(message)}; }
+
+  std::FILE* file_;
+  int line_number_ = 0;
+  Clocks time_ = 0;  // the script's time, which the commands move on
+  bool commands_before_ = false;  // a command was read: a seed can come no more
+  std::deque<ScriptAction> pending_;  // the actions of the lines read so far, not yet taken
+  std::optional<ScriptError> error_;
 };
 
 // Parses the whole script; on a bad line, `error` names it and the result is empty.

@@ -4,12 +4,12 @@
 
 namespace platform::headless {
 
-// A script's events are all scheduled before the machine starts, so they would come first
-// among the events of their time; scheduled once more when their time has come, they come
-// after the events already there, as input handed over at that time does.
+// A script's turn comes first among the events of its time, whenever it was scheduled, as if
+// all of the script had been scheduled before the machine started; the action, scheduled once
+// more then, comes after the events already there, as input handed over at that time does.
 void AtInputTime(Machine& machine, Clocks when, std::function<void()> action) {
   Scheduler& scheduler = machine.scheduler();
-  scheduler.At(when, [&scheduler, action = std::move(action)](Clocks at) {
+  scheduler.AtFirst(when, [&scheduler, action = std::move(action)](Clocks at) {
     scheduler.At(at, [action](Clocks) { action(); });
   });
 }

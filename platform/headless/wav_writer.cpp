@@ -1,9 +1,16 @@
 #include "platform/headless/wav_writer.h"
 
-#include <bit>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <bit>
+#include <cerrno>
 #include <fstream>
 #include <utility>
+
+#include "platform/headless/host_files.h"
 
 namespace platform::headless {
 namespace {
@@ -55,49 +62,100 @@ bool Representable(size_t data_bytes, int rate) {
 
 bool WavStream::Open(const std::string& path, int rate) {
   Close();
-  if (!Representable(0, rate)) return false;
-  file_ = std::fopen(path.c_str(), "wb");
-  if (file_ == nullptr) return false;
+  path_ = path;
   rate_ = rate;
   data_bytes_ = 0;
-  failed_ = false;
-  const Bytes header = Header(0, rate, 16);
-  failed_ = std::fwrite(header.data(), 1, header.size(), file_) != header.size();
-  return !failed_;
+  state_ = State::Writing;
+  error_.clear();
+  if (!Representable(0, rate)) {
+    error_ = "no such sample rate";
+    state_ = State::Failed;
+    return false;
+  }
+  file_ = OpenOutput(path, false, error_);
+  if (file_ == nullptr) {
+    state_ = State::Failed;
+    return false;
+  }
+  if (!WriteHeader()) Fail(errno);
+  return state_ != State::Failed;
 }
 
-bool WavStream::Append(const std::vector<int16_t>& samples) {
-  if (file_ == nullptr || failed_) return false;
-  if (samples.empty()) return true;
-  if (!Representable(data_bytes_ + samples.size() * 2, rate_)) return !(failed_ = true);
-  // A minute of sound is 5.8 MB: where the samples are little-endian already they go out as
-  // they are.
-  const size_t size = samples.size() * 2;
-  if constexpr (std::endian::native == std::endian::little) {
-    failed_ = std::fwrite(samples.data(), 1, size, file_) != size;
-  } else {
-    Bytes bytes;
-    bytes.reserve(size);
-    for (int16_t sample : samples) AppendLittleEndian(bytes, static_cast<uint16_t>(sample), 2);
-    failed_ = std::fwrite(bytes.data(), 1, size, file_) != size;
+WavStream::State WavStream::Append(const std::vector<int16_t>& samples) {
+  if (file_ == nullptr || state_ != State::Writing) return state_;
+  const size_t room = (most_data_bytes_ - data_bytes_) / 2;
+  const size_t count = std::min(samples.size(), room);
+  if (count != 0 && !WriteSamples(samples.data(), count)) {
+    Fail(errno);
+    return state_;
   }
-  data_bytes_ += size;
-  return !failed_;
+  data_bytes_ += count * 2;
+  if (count < samples.size() || data_bytes_ + 2 > most_data_bytes_) {
+    state_ = State::Full;
+    if (!WriteHeader()) Fail(errno);
+  }
+  return state_;
 }
 
 bool WavStream::Close() {
-  if (file_ == nullptr) return false;
-  const Bytes header = Header(data_bytes_, rate_, 16);
-  bool ok = !failed_ && std::fseek(file_, 0, SEEK_SET) == 0 &&
-            std::fwrite(header.data(), 1, header.size(), file_) == header.size();
-  ok = std::fclose(file_) == 0 && ok;
+  if (file_ == nullptr) return state_ != State::Failed;
+  if (state_ != State::Failed && !WriteHeader()) Fail(errno);
+  if (file_ != nullptr && std::fclose(file_) != 0 && state_ != State::Failed) {
+    file_ = nullptr;
+    Fail(errno);
+  }
   file_ = nullptr;
-  return ok;
+  return state_ != State::Failed;
+}
+
+// A minute of sound is 5.8 MB: where the samples are little-endian already they go out as
+// they are.
+bool WavStream::WriteSamples(const int16_t* samples, size_t count) {
+  if constexpr (std::endian::native == std::endian::little) {
+    return std::fwrite(samples, 2, count, file_) == count;
+  } else {
+    Bytes bytes;
+    bytes.reserve(count * 2);
+    for (size_t i = 0; i < count; ++i) AppendLittleEndian(bytes, static_cast<uint16_t>(samples[i]), 2);
+    return std::fwrite(bytes.data(), 1, bytes.size(), file_) == bytes.size();
+  }
+}
+
+// The header at the start, the file left where the sound goes on.
+bool WavStream::WriteHeader() {
+  const Bytes header = Header(data_bytes_, rate_, 16);
+  return std::fseek(file_, 0, SEEK_SET) == 0 &&
+         std::fwrite(header.data(), 1, header.size(), file_) == header.size() &&
+         std::fseek(file_, 0, SEEK_END) == 0 && std::fflush(file_) == 0;
+}
+
+void WavStream::Fail(int error_number) {
+  state_ = State::Failed;
+  error_ = Reason(error_number);
+  if (file_ != nullptr) std::fclose(file_);  // what is still buffered may or may not get out
+  file_ = nullptr;
+  CountWhatReachedTheFile();
+}
+
+// After a failed write only the file knows how much of the sound it holds: the header is
+// rewritten for the whole samples there, and a half sample is cut off.
+void WavStream::CountWhatReachedTheFile() {
+  const int fd = open(path_.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return;
+  struct stat status {};
+  if (fstat(fd, &status) == 0 && S_ISREG(status.st_mode) && status.st_size >= 44) {
+    data_bytes_ = std::min(static_cast<size_t>(status.st_size - 44), most_data_bytes_) & ~size_t{1};
+    const Bytes header = Header(data_bytes_, rate_, 16);
+    if (pwrite(fd, header.data(), header.size(), 0) == static_cast<ssize_t>(header.size())) {
+      (void)!ftruncate(fd, static_cast<off_t>(44 + data_bytes_));
+    }
+  }
+  close(fd);
 }
 
 bool WriteWav(const std::string& path, const std::vector<int16_t>& samples, int rate) {
   WavStream stream;
-  return stream.Open(path, rate) && stream.Append(samples) && stream.Close();
+  return stream.Open(path, rate) && stream.Append(samples) == WavStream::State::Writing && stream.Close();
 }
 
 bool WriteWav8(const std::string& path, const uint8_t* pcm, size_t length, int rate) {

@@ -12,6 +12,12 @@ class DisplayWatch {
  public:
   // True the first time, and whenever anything shown differs from the last call.
   bool Changed(Machine& machine);
+  // A mode set clears the new mode's memory, which the program fills only afterwards: a
+  // switch of mode is fit to show once the program waits, so that neither the cleared page
+  // nor a half-drawn one comes between the picture before and the picture after.
+  bool Settled(const Machine& machine, bool program_waits) const {
+    return program_waits || (!first_ && machine.video().mode() == shown_.mode);
+  }
 
  private:
   struct Shown {

@@ -6,14 +6,14 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
-#include <fstream>
-#include <sstream>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "platform/close_signals.h"
+#include "platform/headless/host_files.h"
 #include "platform/headless/script.h"
-
+#include "platform/sdl/data_directory.h"
 #include "platform/sdl/held_errors.h"
 #include "platform/sdl/options.h"
 #include "platform/sdl/sdl_host.h"
@@ -21,6 +21,7 @@
 namespace {
 
 constexpr int kNoWindow = 1;
+constexpr int kNoDataDirectory = 1;
 
 uint64_t MicrosecondsSinceMidnight() {
   using namespace std::chrono;
@@ -63,28 +64,48 @@ bool StartVideo() {
 // error) when it cannot be read or has a bad line.
 bool ReadReplay(const std::string& path, std::vector<platform::headless::ScriptAction>& script,
                 platform::MachineConfig& config) {
-  std::ifstream file(path);
-  std::ostringstream text;
-  if (!file || !(text << file.rdbuf())) {
-    std::fprintf(stderr, "krablo: cannot read %s\n", path.c_str());
+  using platform::headless::ScriptAction;
+  std::string reason;
+  std::FILE* file = platform::headless::OpenScript(path, reason);
+  if (file == nullptr) {
+    std::fprintf(stderr, "krablo: cannot read %s: %s\n", path.c_str(), reason.c_str());
     return false;
   }
-  std::optional<platform::headless::ScriptError> error;
-  script = platform::headless::ParseScript(text.str(), error);
-  if (error) {
+  platform::headless::ScriptReader reader(file);
+  while (std::optional<ScriptAction> action = reader.Next()) script.push_back(std::move(*action));
+  if (file != stdin) std::fclose(file);
+  if (const std::optional<platform::headless::ScriptError>& error = reader.error()) {
     std::fprintf(stderr, "krablo: %s line %d: %s\n", path.c_str(), error->line, error->message.c_str());
     return false;
   }
-  if (!script.empty() && script.front().kind == platform::headless::ScriptAction::Kind::Seed) {
+  if (!script.empty() && script.front().kind == ScriptAction::Kind::Seed) {
     config.time_of_day_ticks = script.front().seed;
   }
   return true;
+}
+
+// The folder of the score file, made if missing; nullopt (with the reason said) if it cannot be.
+std::optional<std::string> ReadyDataDirectory(const platform::sdl::DesktopOptions& options) {
+  const std::optional<std::string> path =
+      platform::sdl::DataDirectory(options, std::getenv("XDG_DATA_HOME"), std::getenv("HOME"));
+  if (!path) {
+    std::fprintf(stderr, "krablo: no folder for the score file: neither XDG_DATA_HOME nor HOME is set\n");
+    return std::nullopt;
+  }
+  std::string error;
+  if (!platform::sdl::MakeDataDirectory(*path, error)) {
+    std::fprintf(stderr, "krablo: cannot make the folder %s: %s\n", path->c_str(), error.c_str());
+    return std::nullopt;
+  }
+  return path;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
   using namespace platform::sdl;
+  // Before anything else: a signal from here on ends the program as leaving it does.
+  platform::CatchCloseSignals();
   DesktopOptions options;
   if (const std::optional<int> status = platform::AnswerCommandLine(DesktopInterface(options), argc, argv)) {
     return *status;
@@ -93,8 +114,11 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "krablo: --record and --replay do not go together\n");
     return platform::kUsageErrorStatus;
   }
+  const std::optional<std::string> data_directory = ReadyDataDirectory(options);
+  if (!data_directory) return kNoDataDirectory;
   platform::MachineConfig config;
   config.command_line = options.command_line;
+  config.file_directory = *data_directory;
   config.time_of_day_ticks = BiosTicksAt(MicrosecondsSinceMidnight());
   std::vector<platform::headless::ScriptAction> replay;
   if (!options.replay.empty() && !ReadReplay(options.replay, replay, config)) return platform::kUsageErrorStatus;
@@ -112,6 +136,5 @@ int main(int argc, char** argv) {
     return platform::kUsageErrorStatus;
   }
   if (!options.replay.empty()) host.Replay(replay, options.speed);
-  CatchCloseSignals();
   host.Run();
 }

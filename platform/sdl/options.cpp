@@ -33,7 +33,8 @@ ProgramInterface DesktopInterface(DesktopOptions& options) {
   interface.synopsis = "[OPTION...] [-- WORD...]";
   interface.summary = "Plays KRABLO in a window; the WORDs are the game's command line.";
   interface.passed_on = &options.command_line;
-  interface.notes = "Exit status: 0 when the game ends; 1 without a display; 2 for a bad option or word.";
+  interface.notes =
+      "Exit status: 0 when the game ends; 1 without a display or a data folder; 2 for a bad option or word.";
   interface.options = {
       {"--scale", "N",
        "open the window at N times 320 x 240, 1 to " + std::to_string(kMaxScale) +
@@ -47,6 +48,15 @@ ProgramInterface DesktopInterface(DesktopOptions& options) {
       {"--fullscreen", "", "start in full screen", "",
        [&options](const std::string&) {
          options.fullscreen = true;
+         return true;
+       }},
+      {"--data-dir", "DIR", "keep the score file in DIR, made if missing\n(default: the current directory)",
+       "a folder's name", FileName(options.data_dir)},
+      {"--desktop", "",
+       "as started from the desktop: keep the score file in\n$XDG_DATA_HOME/krablo (~/.local/share/krablo), made if missing;\n--data-dir overrides it",
+       "",
+       [&options](const std::string&) {
+         options.desktop = true;
          return true;
        }},
       {"--record", "FILE", "write the run to FILE as a krablo-headless script", "a file name",

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 
+#include "platform/close_signals.h"
 #include "platform/headless/script_input.h"
 #include "platform/pointer_overlay.h"
 #include "shell/main_line.h"
@@ -21,25 +21,12 @@ constexpr Clocks kPaceInterval = ClocksFromMs(5);
 constexpr int64_t kPumpMicros = 16000;
 constexpr int64_t kNeverPumped = INT64_MIN / 2;
 
-// Set by a signal or the window's close button; the pacing turns it into the machine's close.
-volatile std::sig_atomic_t close_wanted = 0;
-
-void OnCloseSignal(int) { close_wanted = 1; }
-
 int64_t WallMicros() {
   using namespace std::chrono;
   return duration_cast<microseconds>(steady_clock::now().time_since_epoch()).count();
 }
 
 }  // namespace
-
-void CatchCloseSignals() {
-  struct sigaction action {};
-  action.sa_handler = &OnCloseSignal;
-  sigemptyset(&action.sa_mask);
-  sigaction(SIGINT, &action, nullptr);
-  sigaction(SIGTERM, &action, nullptr);
-}
 
 DesktopHost::DesktopHost(const MachineConfig& config) : machine_(config, *this), input_(machine_, window_) {}
 
@@ -66,6 +53,8 @@ bool DesktopHost::Open(const DesktopOptions& options) {
   SDL_StartTextInput();
   frame_period_ = 1000000 / window_.refresh_rate();
   machine_.speaker().SetEnabled(audio_.Open());
+  // Without SDL's game controllers the game plays from the keyboard alone.
+  GamePads::Start();
   return true;
 }
 
@@ -93,11 +82,11 @@ void DesktopHost::BeforeTimePasses(Clocks now, Clocks next) {
   PushPaceTick(std::max(now, next));
 }
 
-void DesktopHost::WaitFor(Clocks target, bool at_wait) {
+void DesktopHost::WaitFor(Clocks target, bool program_waits) {
   for (;;) {
     const int64_t wall = WallMicros();
     pacer_.CatchUp(machine_.now(), wall);
-    if (Serve(wall, at_wait)) return;
+    if (Serve(wall, program_waits)) return;
     // Waits come in whole milliseconds: less than one to go is near enough.
     int64_t wait = pacer_.WaitBefore(target, wall);
     if (wait < 1000) return;
@@ -107,7 +96,7 @@ void DesktopHost::WaitFor(Clocks target, bool at_wait) {
     if (look_due && next_frame_ > wall) wait = std::min(wait, next_frame_ - wall);
     const int wait_ms = std::max(1, static_cast<int>(wait / 1000));
     // A loop that never halts takes no input: it only keeps its pace.
-    if (!at_wait) {
+    if (!program_waits) {
       SDL_Delay(static_cast<Uint32>(wait_ms));
     } else if (events_.Wait(wait_ms)) {
       last_pump_ = kNeverPumped;
@@ -118,26 +107,27 @@ void DesktopHost::WaitFor(Clocks target, bool at_wait) {
 // Input goes to the machine in an event one clock on, so that the machine takes it where it
 // waits and a replay, whose events come at their times, gives it to the machine at the same
 // point of the program.
-bool DesktopHost::Serve(int64_t wall, bool at_wait) {
+bool DesktopHost::Serve(int64_t wall, bool program_waits) {
   machine_.TakeAudio(samples_);
   audio_.Play(samples_);
   samples_.clear();
   // The picture changes only while the machine runs, and it runs only while time passes; it
   // is looked at no more often than a frame can be shown (the sample player halts 22,000
-  // times a second).
-  if (!frame_pending_ && machine_.now() != watched_at_ && wall >= next_frame_) {
+  // times a second). A new mode waits until the program has drawn its first picture in it.
+  const bool settled = watch_.Settled(machine_, program_waits);
+  if (settled && !frame_pending_ && machine_.now() != watched_at_ && wall >= next_frame_) {
     watched_at_ = machine_.now();
     frame_pending_ = watch_.Changed(machine_);
   }
   frame_pending_ = frame_pending_ || window_.repaint_pending();
-  if (frame_pending_ && wall >= next_frame_) PresentFrame(wall);
-  if (!at_wait || hand_over_due_) return false;
+  if (settled && frame_pending_ && wall >= next_frame_) PresentFrame(wall);
+  if (!program_waits || hand_over_due_) return false;
   if (wall - last_pump_ >= kPumpMicros) {
     SDL_PumpEvents();
     last_pump_ = wall;
   }
-  const bool close = close_wanted != 0 && !close_asked_;
-  if (!close && SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) <= 0) return false;
+  const bool signalled = CloseSignalsCaught() != close_signals_served_;
+  if (!signalled && SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) <= 0) return false;
   hand_over_due_ = true;
   machine_.scheduler().At(machine_.now() + 1, [this](Clocks) { HandOver(); });
   return true;
@@ -148,16 +138,19 @@ void DesktopHost::HandOver() {
   SDL_Event event;
   while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1) HandleEvent(event);
   input_.FlushMotion();
-  if (close_wanted != 0 && !close_asked_) {
-    close_asked_ = true;
-    if (!replaying_) recorder_.Note(machine_.now(), "close");
-    machine_.RequestClose();
-  }
+  // Each signal and each click on the close button is a close of its own: one during the
+  // exit cuts it short.
+  const unsigned signals = CloseSignalsCaught();
+  if (signals == close_signals_served_ && !window_closed_) return;
+  close_signals_served_ = signals;
+  window_closed_ = false;
+  recorder_.Note(machine_.now(), "close");
+  machine_.RequestClose();
 }
 
 void DesktopHost::HandleEvent(const SDL_Event& event) {
   if (event.type == SDL_QUIT) {
-    close_wanted = 1;
+    window_closed_ = true;
     return;
   }
   // A replay's input is the script's alone.

@@ -20,9 +20,6 @@
 
 namespace platform::sdl {
 
-// SIGINT and SIGTERM close the window, as the user would.
-void CatchCloseSignals();
-
 class DesktopHost : public Host {
  public:
   // The window is opened by Open; the machine is powered on with `config`.
@@ -45,11 +42,12 @@ class DesktopHost : public Host {
   // woken for it.
   void PushPaceTick(Clocks after);
   // Serves the desktop until the wall clock reaches machine time `target`, or, where the
-  // program waits (`at_wait`), the machine has input to take.
-  void WaitFor(Clocks target, bool at_wait);
+  // program waits (`program_waits`: it has halted, not only run on), the machine has input
+  // to take.
+  void WaitFor(Clocks target, bool program_waits);
   // Sound and a frame if one is due; true when input waits for the machine to take it.
-  bool Serve(int64_t wall, bool at_wait);
-  // Hands the desktop's input to the machine, at the machine time it has reached.
+  bool Serve(int64_t wall, bool program_waits);
+  // Hands the desktop's input and closes to the machine, at the machine time it has reached.
   void HandOver();
   void HandleEvent(const SDL_Event& event);
   void PresentFrame(int64_t wall);
@@ -72,7 +70,8 @@ class DesktopHost : public Host {
   Scheduler::EventId pace_event_ = 0;
   bool hand_over_due_ = false;
   bool replaying_ = false;
-  bool close_asked_ = false;
+  unsigned close_signals_served_ = 0;
+  bool window_closed_ = false;  // the close button, since the last hand-over
 };
 
 }  // namespace platform::sdl

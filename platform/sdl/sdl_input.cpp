@@ -32,6 +32,7 @@ std::string ButtonCommand(int button, bool pressed) {
 }  // namespace
 
 bool DesktopInput::Handle(const SDL_Event& event) {
+  if (pads_.Handle(event)) return true;
   switch (event.type) {
     case SDL_KEYDOWN: KeyDown(event.key); return true;
     case SDL_KEYUP: KeyUp(event.key); return true;
@@ -111,6 +112,7 @@ void DesktopInput::Button(const SDL_MouseButtonEvent& event) {
 
 void DesktopInput::ReleaseAll() {
   feed_.ReleaseAll();
+  pads_.Forget();
   MouseDriver& mouse = machine_.mouse();
   for (int button : {0, 1}) {
     Now(ButtonCommand(button, false), [&mouse, button] { mouse.Button(button, false); });

@@ -1,5 +1,6 @@
-// The desktop's keyboard and mouse as the machine's: physical keys as XT scan codes, typed
-// characters into the BIOS buffer, the pointer's window position as the mouse's.
+// The desktop's keyboard, mouse and game pads as the machine's: physical keys as XT scan codes,
+// typed characters into the BIOS buffer, the pointer's window position as the mouse's, the
+// pads' controls as the keys they stand for.
 #pragma once
 #include <SDL.h>
 
@@ -10,13 +11,14 @@
 #include "platform/machine.h"
 #include "platform/sdl/keyboard_feed.h"
 #include "platform/sdl/recorder.h"
+#include "platform/sdl/sdl_pads.h"
 #include "platform/sdl/sdl_window.h"
 
 namespace platform::sdl {
 
 class DesktopInput {
  public:
-  DesktopInput(Machine& machine, Window& window) : machine_(machine), window_(window), feed_(machine) {}
+  DesktopInput(Machine& machine, Window& window) : machine_(machine), window_(window), feed_(machine), pads_(feed_) {}
 
   // What reaches the machine is written down there too.
   void RecordTo(Recorder* recorder);
@@ -24,7 +26,7 @@ class DesktopInput {
   bool Handle(const SDL_Event& event);
   // Hands over the mouse's last position; motion is gathered until then.
   void FlushMotion();
-  // The window lost the keyboard: every key and button goes up.
+  // The window lost the keyboard: every key and button goes up, the pads' too.
   void ReleaseAll();
 
  private:
@@ -42,6 +44,7 @@ class DesktopInput {
   Machine& machine_;
   Window& window_;
   KeyboardFeed feed_;
+  GamePads pads_;
   Recorder* recorder_ = nullptr;
   std::optional<Point> motion_;
 };

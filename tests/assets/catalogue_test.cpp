@@ -7,8 +7,8 @@
 #include "assets/resources.h"
 #include "graphics/font.h"
 #include "graphics/screen.h"
-#include "platform/memory.h"
 #include "platform/video.h"
+#include "tests/support/memory_view.h"
 #include "tests/support/test_machine.h"
 
 namespace {
@@ -157,7 +157,9 @@ TEST_F(Catalogue, TheNineSamplesHaveTheirLengthsAndStayNearTheCentre) {
     EXPECT_GE(low, 0x80 - 40);  // a moderate swing keeps the speaker's pulses in range
     EXPECT_LE(high, 0x80 + 40);
     EXPECT_GT(high - low, 20);  // and something is heard
-    EXPECT_EQ(pcm[l.bytes - 1], 0x80);
+    // Both ends hold the speaker low, as it is before the gate opens and after it closes.
+    EXPECT_EQ(pcm[0], 93);
+    EXPECT_EQ(pcm[l.bytes - 1], 93);
     total += l.bytes;
   }
   EXPECT_EQ(total, 158741u);
@@ -206,7 +208,7 @@ TEST_F(CatalogueFont, GameFontHasItsHundredAndTwoGlyphs) {
 class TitleScreen : public krablo_test::MachineTest {
  protected:
   TitleScreen() { PutImage(2, 2, false, TitlePicture); }
-  uint8_t At(int x, int y) const { return platform::FrameBuffer()[y * 320 + x]; }
+  uint8_t At(int x, int y) const { return krablo_test::Screen()[y * 320 + x]; }
   bool AllOf(int x1, int y1, int x2, int y2, uint8_t colour) const {
     for (int y = y1; y <= y2; ++y)
       for (int x = x1; x <= x2; ++x)
@@ -226,10 +228,10 @@ TEST_F(TitleScreen, ButtonsShowTheRaisedBevelAndComeBackWholeAfterAPress) {
     const int w = b.x2 - b.x1, h = b.y2 - b.y1;
     EXPECT_TRUE(AllOf(b.x1, b.y1 + 1, b.x1, b.y2 - 1, 30) && AllOf(b.x1 + 1, b.y1, b.x2 - 1, b.y1, 30));
     EXPECT_TRUE(AllOf(b.x2, b.y1 + 1, b.x2, b.y2 - 1, 26) && AllOf(b.x1 + 1, b.y2, b.x2 - 1, b.y2, 26));
-    const std::vector<uint8_t> before(platform::FrameBuffer(), platform::FrameBuffer() + 64000);
+    const std::vector<uint8_t> before(krablo_test::Screen(), krablo_test::Screen() + 64000);
     MoveBlock(b.x1 + 2, b.y1 + 2, b.x1 + w - 2, b.y1 + h - 2, 0, 1, 1, 0);
     MoveBlock(b.x1 + 2, b.y1 + 2, b.x1 + w - 2, b.y1 + h - 2, 1, 0, 0, 1);
-    EXPECT_EQ(std::vector<uint8_t>(platform::FrameBuffer(), platform::FrameBuffer() + 64000), before)
+    EXPECT_EQ(std::vector<uint8_t>(krablo_test::Screen(), krablo_test::Screen() + 64000), before)
         << "button at " << b.x1 << "," << b.y1;
   }
 }

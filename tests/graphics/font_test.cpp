@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/dos.h"
-#include "platform/memory.h"
+#include "tests/support/memory_view.h"
 #include "tests/support/test_machine.h"
 
 namespace {
@@ -32,8 +32,8 @@ std::vector<uint8_t> Packed(uint8_t height, const std::vector<std::vector<uint8_
 class Fonts : public krablo_test::MachineTest {
  protected:
   ~Fonts() override { FreeFont(font); }
-  uint8_t At(int x, int y) { return platform::FrameBuffer()[y * 320 + x]; }
-  std::vector<uint8_t> Snapshot() { return {platform::FrameBuffer(), platform::FrameBuffer() + 64000}; }
+  uint8_t At(int x, int y) { return krablo_test::Screen()[y * 320 + x]; }
+  std::vector<uint8_t> Snapshot() { return {krablo_test::Screen(), krablo_test::Screen() + 64000}; }
   Font font{};
 };
 
@@ -54,7 +54,7 @@ TEST_F(Fonts, PixelValuesPickTheColours) {
   // A 3 x 2 glyph with the values 0 1 2 / 3 0 1, running on across the row end.
   const auto packed = Packed(2, {Record('a', 3, {0b11100100, 0b0100})});
   LoadFont(packed.data(), font);
-  platform::FrameBuffer()[10 * 320 + 10] = 77;
+  krablo_test::Screen()[10 * 320 + 10] = 77;
   DrawText(10, 10, "a", 14, 8, font);
   EXPECT_EQ(At(10, 10), 77);
   EXPECT_EQ(At(11, 10), 14);
@@ -85,12 +85,12 @@ TEST_F(Fonts, CharactersWithoutAGlyphTakeNoRoom) {
   LoadFont(packed.data(), font);
   DrawText(40, 50, "AB", 1, 2, font);
   const std::vector<uint8_t> plain = Snapshot();
-  std::fill(platform::FrameBuffer(), platform::FrameBuffer() + 64000, 0);
+  std::fill(krablo_test::Screen(), krablo_test::Screen() + 64000, 0);
   DrawText(40, 50, "#A/%B+", 1, 2, font);
   EXPECT_EQ(Snapshot(), plain);
   EXPECT_EQ(At(43, 50), 2);  // B starts right after A's three columns
 
-  std::fill(platform::FrameBuffer(), platform::FrameBuffer() + 64000, 0);
+  std::fill(krablo_test::Screen(), krablo_test::Screen() + 64000, 0);
   DrawText(40, 50, "#=/", 1, 2, font);
   DrawText(40, 50, "", 1, 2, font);
   EXPECT_EQ(Snapshot(), std::vector<uint8_t>(64000, 0));

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/memory.h"
+#include "tests/support/memory_view.h"
 #include "tests/support/test_machine.h"
 
 namespace {
@@ -26,7 +27,7 @@ const Image& AsImage(const std::vector<uint8_t>& block) { return *reinterpret_ca
 
 class Blits : public krablo_test::MachineTest {
  protected:
-  uint8_t* Screen() { return platform::FrameBuffer(); }
+  uint8_t* Screen() { return krablo_test::Screen(); }
   uint8_t At(int x, int y) { return Screen()[y * 320 + x]; }
   // Every pixel a different colour, so a stray write shows.
   void PaintPattern() {

@@ -7,7 +7,7 @@
 #include <vector>
 #include <algorithm>
 
-#include "platform/memory.h"
+#include "tests/support/memory_view.h"
 #include "tests/support/test_machine.h"
 
 namespace {
@@ -16,7 +16,7 @@ using Points = std::set<std::pair<int, int>>;
 
 class Screen : public krablo_test::MachineTest {
  protected:
-  uint8_t At(int x, int y) const { return platform::FrameBuffer()[y * 320 + x]; }
+  uint8_t At(int x, int y) const { return krablo_test::Screen()[y * 320 + x]; }
   Points Lit(int width = 320, int height = 200) const {
     Points lit;
     for (int y = 0; y < height; ++y)
@@ -24,7 +24,7 @@ class Screen : public krablo_test::MachineTest {
         if (At(x, y) != 0) lit.insert({x, y});
     return lit;
   }
-  void Paint(int x, int y, uint8_t c) { platform::FrameBuffer()[y * 320 + x] = c; }
+  void Paint(int x, int y, uint8_t c) { krablo_test::Screen()[y * 320 + x] = c; }
 };
 
 struct LineCase {
@@ -43,7 +43,7 @@ TEST_F(Screen, DrawLineLightsTheSamePixelsWhicheverEndComesFirst) {
   };
   for (const LineCase& c : cases) {
     for (bool reversed : {false, true}) {
-      std::fill_n(platform::FrameBuffer(), 64000, 0);
+      std::fill_n(krablo_test::Screen(), 64000, 0);
       if (reversed) DrawLine(c.x2, c.y2, c.x1, c.y1, 5);
       else DrawLine(c.x1, c.y1, c.x2, c.y2, 5);
       EXPECT_EQ(Lit(), c.expected) << c.x1 << "," << c.y1 << " to " << c.x2 << "," << c.y2
@@ -55,13 +55,13 @@ TEST_F(Screen, DrawLineLightsTheSamePixelsWhicheverEndComesFirst) {
 TEST_F(Screen, FillBoxTakesCornersInAnyOrder) {
   FillBox(10, 20, 5, 15, 3);
   const Points first = Lit();
-  std::fill_n(platform::FrameBuffer(), 64000, 0);
+  std::fill_n(krablo_test::Screen(), 64000, 0);
   FillBox(5, 15, 10, 20, 3);
   EXPECT_EQ(Lit(), first);
   EXPECT_EQ(first.size(), 36u);
   EXPECT_TRUE(first.count({5, 15}) && first.count({10, 20}));
 
-  std::fill_n(platform::FrameBuffer(), 64000, 0);
+  std::fill_n(krablo_test::Screen(), 64000, 0);
   FillBox(319, 199, 319, 199, 9);
   EXPECT_EQ(Lit(), (Points{{319, 199}}));
 }
@@ -94,11 +94,11 @@ TEST_F(Screen, MoveBlockShiftsAButtonFaceEitherWay) {
 TEST_F(Screen, MoveBlockWithoutOffsetsOrRowsChangesNothing) {
   for (int y = 0; y < 5; ++y)
     for (int x = 0; x < 5; ++x) Paint(x, y, static_cast<uint8_t>(5 * y + x + 1));
-  const std::vector<uint8_t> before(platform::FrameBuffer(), platform::FrameBuffer() + 64000);
+  const std::vector<uint8_t> before(krablo_test::Screen(), krablo_test::Screen() + 64000);
   MoveBlock(0, 0, 3, 3, 0, 0, 0, 0);
-  EXPECT_TRUE(std::equal(before.begin(), before.end(), platform::FrameBuffer()));
+  EXPECT_TRUE(std::equal(before.begin(), before.end(), krablo_test::Screen()));
   MoveBlock(0, 0, 3, 3, 0, 4, 0, 0);  // nothing left to copy
-  EXPECT_TRUE(std::equal(before.begin(), before.end(), platform::FrameBuffer()));
+  EXPECT_TRUE(std::equal(before.begin(), before.end(), krablo_test::Screen()));
 }
 
 }  // namespace

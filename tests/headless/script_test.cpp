@@ -115,12 +115,39 @@ TEST(Script, BadLinesAreNamedByNumber) {
                        Case{"click middle\n", 1}, Case{"move -1 5\n", 1}, Case{"type \n", 1},
                        Case{"wait 900000s\nwait 900000s\n", 2}, Case{"shot\n", 1},
                        Case{"seed 1573040\n", 1}, Case{"seed -1\n", 1}, Case{"seed 5\nseed 5\n", 2},
-                       Case{"wait 1s\nseed 5\n", 2}, Case{"press Up\nseed 5\n", 2}, Case{"mousedown middle\n", 1},
+                       Case{"wait 1s\nseed 5\n", 2}, Case{"press Up\nseed 5\n", 2},
+                       Case{"shot a\nseed 5\n", 2}, Case{"mousedown middle\n", 1},
                        Case{"keystroke 12345\n", 1}, Case{"keystroke xy\n", 1}, Case{"keystroke -1\n", 1}}) {
     std::optional<ScriptError> error;
     EXPECT_TRUE(ParseScript(c.script, error).empty());
     ASSERT_TRUE(error) << c.script;
     EXPECT_EQ(error->line, c.line) << c.script;
+  }
+}
+
+TEST(Script, OnlyTextInLinesOfBoundedLengthIsRead) {
+  struct Case {
+    std::string script;
+    int line;  // 0: read whole
+    std::string message;
+  };
+  const std::string longest(platform::headless::kLongestScriptLine - 5, 'a');
+  const Case cases[] = {
+      {"type " + longest + "\n", 0, ""},
+      {"wait 1s\ntype " + longest + "a\n", 2, "longer than 4096 characters"},
+      {std::string("type a\0b\n", 9), 1, "the script is not text: it holds the control code 0x00"},
+      {"# \x1b[2J\n", 1, "the script is not text: it holds the control code 0x1B"},
+      {"wait 1s\r\n\tpress A\r\n", 0, ""},
+      {"wait 999990s\ntype " + longest + "\n", 2, "the script runs past a million seconds"},
+  };
+  for (const Case& c : cases) {
+    std::optional<ScriptError> error;
+    const auto actions = ParseScript(c.script, error);
+    EXPECT_EQ(error.has_value(), c.line != 0) << c.message;
+    if (!error) continue;
+    EXPECT_EQ(error->line, c.line);
+    EXPECT_EQ(error->message, c.message);
+    EXPECT_TRUE(actions.empty());
   }
 }
 

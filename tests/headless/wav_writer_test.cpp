@@ -70,5 +70,27 @@ TEST_F(WavWriterTest, RefusesWhatItCannotWrite) {
   EXPECT_FALSE(WriteWav8(TempPath("negative_rate.wav"), pcm, 2, -1));
 }
 
+TEST_F(WavWriterTest, AFullFileKeepsTheWholeSamplesThatFitAndARightHeader) {
+  const std::string path = TempPath("full.wav");
+  WavStream stream(11);  // room for five samples
+  ASSERT_TRUE(stream.Open(path, 48000));
+  EXPECT_EQ(stream.Append({1, 2, 3}), WavStream::State::Writing);
+  EXPECT_EQ(stream.Append({4, 5, 6}), WavStream::State::Full);
+  Bytes expected = Header(36 + 10, 48000, 96000, 2, 16, 10);
+  expected.insert(expected.end(), {1, 0, 2, 0, 3, 0, 4, 0, 5, 0});
+  EXPECT_EQ(krablo_test::ReadFileBytes(path), expected) << "right once full, before the close";
+  EXPECT_EQ(stream.Append({7}), WavStream::State::Full);
+  EXPECT_TRUE(stream.Close());
+  EXPECT_EQ(krablo_test::ReadFileBytes(path), expected);
+}
+
+TEST_F(WavWriterTest, AFailedWriteSaysWhy) {
+  WavStream stream;
+  EXPECT_FALSE(stream.Open("/dev/full", 48000));
+  EXPECT_EQ(stream.state(), WavStream::State::Failed);
+  EXPECT_EQ(stream.error(), "No space left on device");
+  EXPECT_FALSE(stream.Close());
+}
+
 }  // namespace
 }  // namespace platform::headless

@@ -8,6 +8,7 @@
 #include "platform/cpu.h"
 #include "platform/keys.h"
 #include "platform/memory.h"
+#include "tests/support/memory_view.h"
 #include "tests/support/test_machine.h"
 
 namespace platform {
@@ -154,7 +155,7 @@ TEST_F(BiosKeyboardTest, FullBufferLosesFurtherKeysAndWrapsAround) {
   Type("Z X C");
   EXPECT_EQ(ReadAll(), (std::vector<uint16_t>{0x2C7A, 0x2D78, 0x2E63}));
   for (uint16_t offset : {bda::kKeyBufferHead, bda::kKeyBufferTail}) {
-    const uint16_t value = ReadBiosWord(offset);
+    const uint16_t value = krablo_test::BiosWord(offset);
     EXPECT_TRUE(value >= bda::kKeyBuffer && value < bda::kKeyBufferEnd && value % 2 == 0);
   }
 }
@@ -175,12 +176,12 @@ TEST_F(BiosKeyboardTest, ShiftStatesAreKeptInTheFlagBytes) {
   Press("LeftShift");
   Press("RightCtrl");
   Press("LeftAlt");
-  EXPECT_EQ(ReadBiosByte(bda::kKeyboardFlags), 0x02 | 0x04 | 0x08);
+  EXPECT_EQ(krablo_test::BiosByte(bda::kKeyboardFlags), 0x02 | 0x04 | 0x08);
   Release("LeftShift");
   Release("RightCtrl");
   Release("LeftAlt");
   Type("NumLock CapsLock");
-  EXPECT_EQ(ReadBiosByte(bda::kKeyboardFlags), 0x20 | 0x40);
+  EXPECT_EQ(krablo_test::BiosByte(bda::kKeyboardFlags), 0x20 | 0x40);
 }
 
 }  // namespace

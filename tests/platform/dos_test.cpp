@@ -5,7 +5,9 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
+#include <vector>
 
 #include "platform/memory.h"
 #include "tests/support/test_machine.h"
@@ -46,6 +48,44 @@ TEST_F(Dos, FilesAreCreatedWrittenSizedReadAndReopened) {
   const platform::FileHandle again = platform::CreateFile("KRABLO.HST");
   EXPECT_EQ(platform::FileSize(again), 0) << "create cuts an existing file";
   platform::CloseFile(again);
+}
+
+TEST_F(Dos, ARenameReplacesInOneStepAndTheReplacedFilesPermissionsPass) {
+  std::vector<std::string> trace;
+  machine.SetTrace([&](std::string_view line) { trace.emplace_back(line.substr(line.find(' ') + 1)); });
+  const platform::FileHandle fresh = platform::CreateFile("NEW.TMP");
+  EXPECT_EQ(platform::WriteFile(fresh, "new", 3), 3u);
+  EXPECT_TRUE(platform::CommitFile(fresh));
+  platform::CloseFile(fresh);
+  std::ofstream(files.File("OLD.DAT")) << "old";
+  ASSERT_EQ(chmod(files.File("OLD.DAT").c_str(), 0604), 0);
+
+  EXPECT_FALSE(platform::RenameFile("MISSING", "OLD.DAT"));
+  EXPECT_FALSE(platform::RenameFile("NEW.TMP", "../OLD.DAT"));
+  EXPECT_TRUE(platform::RenameFile("NEW.TMP", "OLD.DAT"));
+  EXPECT_FALSE(std::filesystem::exists(files.File("NEW.TMP")));
+  EXPECT_EQ(std::filesystem::file_size(files.File("OLD.DAT")), 3u);
+  struct stat info {};
+  ASSERT_EQ(stat(files.File("OLD.DAT").c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, 0604u);
+  EXPECT_TRUE(platform::RenameFile("OLD.DAT", "FREE.DAT")) << "to a name not yet taken";
+  EXPECT_TRUE(platform::DeleteFile("FREE.DAT"));
+  EXPECT_FALSE(platform::DeleteFile("FREE.DAT"));
+  EXPECT_EQ(trace, (std::vector<std::string>{"file create NEW.TMP", "file write NEW.TMP 3", "file commit NEW.TMP",
+                                             "file close NEW.TMP", "file rename NEW.TMP OLD.DAT",
+                                             "file rename OLD.DAT FREE.DAT", "file delete FREE.DAT"}));
+}
+
+TEST_F(Dos, AReadOnlyFileIsRefusedEverythingButBeingRenamed) {
+  std::ofstream(files.File("RO.DAT")) << "kept";
+  std::ofstream(files.File("OTHER.DAT")) << "other";
+  ASSERT_EQ(chmod(files.File("RO.DAT").c_str(), 0444), 0);
+  EXPECT_EQ(platform::OpenFile("RO.DAT"), platform::kNoFile) << "even for root, as DOS refuses it";
+  EXPECT_EQ(platform::CreateFile("RO.DAT"), platform::kNoFile);
+  EXPECT_FALSE(platform::RenameFile("OTHER.DAT", "RO.DAT"));
+  EXPECT_FALSE(platform::DeleteFile("RO.DAT"));
+  EXPECT_EQ(std::filesystem::file_size(files.File("RO.DAT")), 4u);
+  EXPECT_TRUE(platform::RenameFile("RO.DAT", "MOVED.DAT"));
 }
 
 TEST_F(Dos, OnlyPlainFileNamesOfTheProgramsDirectoryAreOpened) {

@@ -5,9 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "platform/cost_model.h"
 #include "platform/cpu.h"
 #include "platform/keys.h"
 #include "platform/memory.h"
+#include "tests/support/memory_view.h"
 #include "tests/support/test_machine.h"
 
 namespace {
@@ -57,9 +59,36 @@ TEST_F(Interrupts, MissingEndOfInterruptBlocksTheLine) {
 }
 
 TEST_F(Interrupts, BiosTimerAdvancesTheTickCount) {
-  const uint16_t before = platform::ReadBiosWord(platform::bda::kTickCount);
+  const uint16_t before = krablo_test::BiosWord(platform::bda::kTickCount);
   RunFor(18 * platform::kBiosTickClocks + 10);
-  EXPECT_EQ(platform::ReadBiosWord(platform::bda::kTickCount) - before, 18);
+  EXPECT_EQ(krablo_test::BiosWord(platform::bda::kTickCount) - before, 18);
+}
+
+// A long piece of work, such as a primitive drawing the whole screen, is interrupted at every
+// timer period, each interrupt at its own time, as the sample player's fast timer needs.
+std::vector<platform::Clocks> tick_times;
+void TimingHandler() {
+  tick_times.push_back(platform::Machine::Current().now());
+  platform::OutPort(0x20, 0x20);
+}
+
+TEST_F(Interrupts, ALongSpendIsInterruptedAtEveryPeriodAndItsHandlersAddTheirTime) {
+  constexpr platform::Clocks kPeriod = 54;  // about 22 kHz
+  tick_times.clear();
+  platform::SetVector(8, &TimingHandler);
+  platform::OutPort(0x43, 0x34);  // channel 0, low then high byte, rate generator
+  platform::OutPort(0x40, kPeriod);
+  platform::OutPort(0x40, 0);
+  RunFor(2 * kPeriod);
+  tick_times.clear();
+  const platform::Clocks start = machine.now();
+  machine.Spend(100 * kPeriod);
+  ASSERT_GE(tick_times.size(), 100u);
+  for (size_t i = 1; i < tick_times.size(); ++i) {
+    EXPECT_EQ(tick_times[i] - tick_times[i - 1], kPeriod) << i;
+  }
+  EXPECT_EQ(machine.now(), start + 100 * kPeriod + tick_times.size() * platform::cost::kPortAccess)
+      << "each handler's end-of-interrupt";
 }
 
 TEST_F(Interrupts, MaskedIrqWaitsForItsMaskBit) {

@@ -20,6 +20,20 @@ TEST(Scheduler, RunsInTimeOrderAndTiesInSchedulingOrder) {
   EXPECT_FALSE(scheduler.NextTime().has_value());
 }
 
+TEST(Scheduler, InputGoesFirstAtItsTimeWhenEverItWasScheduled) {
+  platform::Scheduler scheduler;
+  std::vector<int> order;
+  scheduler.At(30, [&](platform::Clocks) { order.push_back(3); });
+  scheduler.AtFirst(30, [&](platform::Clocks) { order.push_back(1); });
+  const auto cancelled = scheduler.AtFirst(30, [&](platform::Clocks) { order.push_back(0); });
+  scheduler.AtFirst(30, [&](platform::Clocks) { order.push_back(2); });
+  scheduler.AtFirst(40, [&](platform::Clocks) { order.push_back(4); });
+  scheduler.Cancel(cancelled);
+  while (scheduler.RunOneDue(100)) {
+  }
+  EXPECT_EQ(order, (std::vector<int>{1, 2, 3, 4}));
+}
+
 TEST(Scheduler, LeavesFutureEventsAndForgetsCancelledOnes) {
   platform::Scheduler scheduler;
   int runs = 0;

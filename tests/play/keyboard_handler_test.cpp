@@ -10,6 +10,7 @@
 #include "platform/keys.h"
 #include "platform/memory.h"
 #include "sound/sample_player.h"
+#include "tests/support/memory_view.h"
 #include "tests/support/test_machine.h"
 
 namespace {
@@ -63,8 +64,8 @@ class PlayKeyboard : public krablo_test::MachineTest {
     RunFor(ClocksFromMs(10));
   }
   bool BiosBufferEmpty() const {
-    return platform::ReadBiosWord(platform::bda::kKeyBufferHead) ==
-           platform::ReadBiosWord(platform::bda::kKeyBufferTail);
+    return krablo_test::BiosWord(platform::bda::kKeyBufferHead) ==
+           krablo_test::BiosWord(platform::bda::kKeyBufferTail);
   }
 };
 

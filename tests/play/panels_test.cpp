@@ -17,6 +17,7 @@
 #include "play/piece_statistics.h"
 #include "play/play_screen.h"
 #include "platform/memory.h"
+#include "tests/support/memory_view.h"
 #include "tests/support/test_machine.h"
 #include "walkers/walker.h"
 
@@ -46,9 +47,9 @@ class Panels : public krablo_test::MachineTest {
     Lines = 0;
     Level = 0;
   }
-  static uint8_t At(int x, int y) { return platform::FrameBuffer()[y * 320 + x]; }
-  static std::vector<uint8_t> Screen() { return {platform::FrameBuffer(), platform::FrameBuffer() + 64000}; }
-  static void Restore(const std::vector<uint8_t>& screen) { std::copy(screen.begin(), screen.end(), platform::FrameBuffer()); }
+  static uint8_t At(int x, int y) { return krablo_test::Screen()[y * 320 + x]; }
+  static std::vector<uint8_t> Screen() { return {krablo_test::Screen(), krablo_test::Screen() + 64000}; }
+  static void Restore(const std::vector<uint8_t>& screen) { std::copy(screen.begin(), screen.end(), krablo_test::Screen()); }
   static uint16_t Width(const std::string& text) { return TextWidth(text, GameFont); }
 
   // What `show` draws must be the box cleared in `ground` with `text` lettered at (x, y) in

@@ -13,13 +13,18 @@
 #include <vector>
 
 #include "assets/resources.h"
+#include "common/panel_icon.h"
 #include "common/random.h"
 #include "graphics/font.h"
 #include "play/game_services.h"
+#include "play/game_state.h"
 #include "play/keyboard_handler.h"
 #include "platform/keys.h"
 #include "platform/memory.h"
+#include "shell/switches.h"
+#include "sound/sample_player.h"
 #include "sound/timer_tick.h"
+#include "tests/support/memory_view.h"
 #include "tests/support/test_machine.h"
 #include "walkers/walker.h"
 
@@ -57,7 +62,7 @@ PieceShape Turned(PieceShape shape, int turns) {
 }
 
 // The board cells that show a block: their centre has one of the blocks' colours.
-CellSet ShownCells(const uint8_t* screen = platform::FrameBuffer()) {
+CellSet ShownCells(const uint8_t* screen = krablo_test::Screen()) {
   CellSet cells;
   for (int r = 0; r < 24; ++r)
     for (int c = 0; c < 10; ++c) {
@@ -79,7 +84,7 @@ CellSet PieceCells() {
 std::optional<PieceKind> PreviewedKind() {
   for (int y = 35; y <= 65; ++y)
     for (int x = 5; x <= 44; ++x) {
-      const uint8_t colour = platform::FrameBuffer()[y * 320 + x];
+      const uint8_t colour = krablo_test::Screen()[y * 320 + x];
       if (colour >= 1 && colour <= 7) return static_cast<PieceKind>(colour - 1);
     }
   return std::nullopt;
@@ -89,6 +94,7 @@ std::optional<PieceKind> PreviewedKind() {
 // chosen machine times after each game begins.
 class PlayLoop : public krablo_test::MachineTest {
  protected:
+  explicit PlayLoop(platform::MachineConfig config = {}) : MachineTest(std::move(config)) {}
   void SetUp() override {
     LoadFont(PackedGameFont, GameFont);
     FillResourceTables();
@@ -98,13 +104,17 @@ class PlayLoop : public krablo_test::MachineTest {
     machine.SetTrace([this](std::string_view line) {
       if (!line.ends_with("vector 9 bios")) return;
       board_at_end_ = Board;
-      screen_at_end_.assign(platform::FrameBuffer(), platform::FrameBuffer() + 64000);
+      screen_at_end_.assign(krablo_test::Screen(), krablo_test::Screen() + 64000);
       walker_cells_at_end_.clear();
       for (const Walker* w = WalkerList; w != nullptr; w = w->next) {
         walker_cells_at_end_.insert({Walker::ColumnOf(w->X), Walker::RowOf(w->Y)});
         walker_cells_at_end_.insert({Walker::ColumnOf(static_cast<uint8_t>(w->X + 4)), Walker::RowOf(w->Y)});
       }
     });
+    // Played without sound, so that the times after a game begins are those of the play
+    // alone and not of its sounds.
+    StartSampleService();
+    SoundOn = 0;
   }
   void TearDown() override {
     FreeFont(GameFont);
@@ -114,8 +124,8 @@ class PlayLoop : public krablo_test::MachineTest {
   // The next game starts now, with the generator seeded as start-up seeds it from the time
   // of day, and the play flags as a game finds them when no key is held.
   void NewGame(uint32_t bios_ticks) {
-    platform::WriteBiosWord(platform::bda::kTickCount, static_cast<uint16_t>(bios_ticks));
-    platform::WriteBiosWord(platform::bda::kTickCount + 2, static_cast<uint16_t>(bios_ticks >> 16));
+    krablo_test::SetBiosWord(platform::bda::kTickCount, static_cast<uint16_t>(bios_ticks));
+    krablo_test::SetBiosWord(platform::bda::kTickCount + 2, static_cast<uint16_t>(bios_ticks >> 16));
     Randomize();
     MoveLeft = MoveRight = TurnPiece = DropPiece = QuitRequest = Frozen = BossRequest = FreezeCharge = 0;
     GravityCount = 0;
@@ -211,7 +221,7 @@ TEST_F(PlayLoop, EscLetsThePieceFallOnceMoreAndEndsTheGameWithoutLockingIt) {
   Play();
   ASSERT_EQ(row_at_esc, 0);
   EXPECT_EQ(int{PieceRow}, 1);
-  EXPECT_EQ(ShownCells(), PieceCells()) << "drawn one row lower";
+  EXPECT_EQ(ShownCells(screen_at_end_.data()), PieceCells()) << "drawn one row lower";
   EXPECT_EQ(FilledCells(board_at_end_), CellSet{}) << "and not locked";
 }
 
@@ -259,7 +269,7 @@ TEST_F(PlayLoop, ThePreviewShowsThePieceThatEntersNext) {
       previewed.push_back(PreviewedKind().value_or(0xFF));
       // The entering piece in its own colours.
       for (const auto& [c, r] : PieceCells()) {
-        const uint8_t centre = platform::FrameBuffer()[(8 * r + 3) * 320 + 115 + 9 * c + 4];
+        const uint8_t centre = krablo_test::Screen()[(8 * r + 3) * 320 + 115 + 9 * c + 4];
         EXPECT_EQ(int{centre}, CurrentKind + 9) << ms << " ms";
       }
     });
@@ -272,4 +282,311 @@ TEST_F(PlayLoop, ThePreviewShowsThePieceThatEntersNext) {
   for (size_t i = 1; i < entered.size(); ++i) EXPECT_EQ(int{entered[i]}, int{previewed[i - 1]}) << "piece " << i;
 }
 
+// --- Tab: the boss screen and the plain pause ---
+
+// The game as it stood each time the keyboard changed hands, and every line of the trace with
+// its time.
+class TabDuringPlay : public PlayLoop {
+ protected:
+  explicit TabDuringPlay(platform::MachineConfig config = {}) : PlayLoop(std::move(config)) {}
+  struct Moment {
+    std::string event;
+    std::vector<uint8_t> screen;
+    int row = 0, column = 0;
+    std::vector<std::pair<int, int>> walkers;
+  };
+  struct Line {
+    double ms;
+    std::string event;
+  };
+
+  void SetUp() override {
+    PlayLoop::SetUp();
+    machine.SetTrace([this](std::string_view line) {
+      const size_t blank = line.find(' ');
+      const std::string event(line.substr(blank + 1));
+      lines_.push_back({std::stod(std::string(line.substr(0, blank))), event});
+      if (event.starts_with("vector 9 ")) handovers_.push_back(Now(event));
+    });
+  }
+  void TearDown() override {
+    PlainPauseSwitch = 0;
+    PlayLoop::TearDown();
+  }
+
+  Moment Now(const std::string& event) const {
+    const uint8_t* screen = machine.video().frame_buffer();
+    Moment m{event, {screen, screen + 64000}, PieceRow, PieceColumn, {}};
+    for (const Walker* w = WalkerList; w != nullptr; w = w->next) m.walkers.push_back({w->X, w->Y});
+    return m;
+  }
+  // The events that start with `prefix`, with their times, from `from_ms` to before `to_ms`.
+  std::vector<Line> LinesOf(const std::string& prefix, double from_ms = 0, double to_ms = 1e12) const {
+    std::vector<Line> found;
+    for (const Line& line : lines_)
+      if (line.event.starts_with(prefix) && line.ms >= from_ms && line.ms < to_ms) found.push_back(line);
+    return found;
+  }
+  std::vector<std::string> Events(const std::string& prefix) const {
+    std::vector<std::string> found;
+    for (const Line& line : LinesOf(prefix)) found.push_back(line.event);
+    return found;
+  }
+  // The BIOS keyboard buffer holds no key.
+  bool BiosBufferEmpty() {
+    const auto& bda = machine.bios_data();
+    return bda[platform::bda::kKeyBufferHead] == bda[platform::bda::kKeyBufferTail];
+  }
+  double StartMs() const { return platform::MsFromClocks(start_); }
+
+  // The hand-over to the BIOS for Tab, and the hand-back after it, with the play screen
+  // checked on both sides of it; the panel icon may move on meanwhile, or not.
+  void ExpectTheGameStoodStill(bool icon_moves = false) {
+    ASSERT_GE(handovers_.size(), 4u) << "the game's start and end, and both sides of Tab";
+    Moment away = handovers_[1], back = handovers_[2];
+    ASSERT_EQ(away.event, "vector 9 bios");
+    ASSERT_EQ(back.event, "vector 9 program");
+    if (icon_moves) {
+      for (Moment* m : {&away, &back}) ClearIcon(m->screen);
+    }
+    EXPECT_TRUE(away.screen == back.screen) << "the play screen, pixel for pixel";
+    EXPECT_EQ(back.row, away.row) << "the piece did not fall";
+    EXPECT_EQ(back.column, away.column);
+    EXPECT_EQ(back.walkers, away.walkers) << "the walkers did not walk";
+  }
+
+  static void ClearIcon(std::vector<uint8_t>& screen) {
+    for (int y = kIconY; y < kIconY + kIconHeight; ++y)
+      std::fill_n(screen.begin() + y * 320 + kIconX, kIconWidth, 0);
+  }
+  static constexpr int kIconX = 236, kIconY = 159, kIconWidth = 9, kIconHeight = 14;
+
+  std::vector<Moment> handovers_;
+  std::vector<Line> lines_;
+};
+
+constexpr uint8_t kSixRows = 6;  // garbage that brings walkers into the game at once
+
+TEST_F(TabDuringPlay, TheBossScreenHidesTheGameUntilEscAndTheGameGoesOnAsItWas) {
+  NewGame(kBarFirst);
+  StartHeight = kSixRows;
+  size_t walkers_at_tab = 0;
+  At(ClocksFromMs(490), [&] { walkers_at_tab = WalkerCount; });
+  Keys(500, "Tab");
+  At(ClocksFromMs(1000), [this] {
+    EXPECT_EQ(machine.video().mode(), 3);
+    EXPECT_TRUE(std::equal(std::begin(BossTextScreen), std::end(BossTextScreen), machine.video().text_page()));
+  });
+  // Every key but Esc is read and dropped at once; none reaches the game.
+  uint32_t presses_at_tab = 0;
+  At(ClocksFromMs(1100), [&] { presses_at_tab = KeyPresses; });
+  uint64_t ms = 1200;
+  for (const char* key : {"Left", "Space", "A", "Down", "Enter", "F1", "Tab"}) {
+    Keys(ms, key);
+    At(ClocksFromMs(ms + 5), [this, key] { EXPECT_TRUE(BiosBufferEmpty()) << key << " was read"; });
+    ms += 200;
+  }
+  Keys(3000, "Esc");
+  At(ClocksFromMs(3100), [&] {
+    EXPECT_EQ(machine.video().mode(), 0x13);
+    EXPECT_EQ(machine.video().dac(), platform::Video::DefaultPalette()) << "the BIOS colours until the next fade";
+    EXPECT_EQ(KeyPresses, presses_at_tab);
+    EXPECT_EQ(int{DropPiece}, 0);
+    EXPECT_EQ(int{MoveLeft}, 0);
+    EXPECT_EQ(int{BossRequest}, 0) << "Tab on the text page is a key like any other";
+    EXPECT_EQ(int{QuitRequest}, 0) << "Esc there only resumes";
+  });
+  // The play keys work again, and a second Esc ends the game.
+  int column_back = 0;
+  At(ClocksFromMs(3150), [&] { column_back = PieceColumn; });
+  Keys(3200, "Left");
+  At(ClocksFromMs(3300), [&] { EXPECT_EQ(PieceColumn, column_back - 1) << "the play handler is back"; });
+  Keys(3400, "Esc");
+  Play();
+  EXPECT_GE(walkers_at_tab, 1u);
+  const double deadline_ms = static_cast<double>(start_ + ClocksFromMs(3500)) * 1000 / platform::kPitHz;
+  EXPECT_LT(LinesOf("vector 9 bios").back().ms, deadline_ms) << "the second Esc ended the game";
+  ExpectTheGameStoodStill();
+  EXPECT_EQ(Events("mode"), (std::vector<std::string>{"mode 3", "mode 13"}));
+}
+
+// Up is held against the wall, so the turn is still wanted when Tab comes. Its release goes to
+// the BIOS, so the game never sees it: the turn comes once the way is free after the return.
+TEST_F(TabDuringPlay, AFlagSetWhenTabIsPressedStaysSetAfterTheReturn) {
+  NewGame(kBarFirst);
+  Keys(100, "Up");
+  for (uint64_t ms : {150, 200, 250, 300}) Keys(ms, "Left");
+  Keys(400, "+Up");
+  Keys(450, "Tab");
+  Keys(600, "-Up");
+  Keys(800, "Esc");
+  At(ClocksFromMs(900), [] {
+    ASSERT_EQ(int{CurrentKind}, int{kBar});
+    EXPECT_EQ(int{TurnPiece}, 1);
+    EXPECT_EQ(CurrentShape, Turned(PieceTable[kBar], 1));
+  });
+  Keys(950, "Right");
+  At(ClocksFromMs(1050), [] {
+    EXPECT_EQ(int{PieceColumn}, 2);
+    EXPECT_EQ(CurrentShape, Turned(PieceTable[kBar], 2)) << "turned once more, Up long released";
+    EXPECT_EQ(ShownCells(), PieceCells());
+  });
+  Keys(1100, "Esc");
+  Play();
+}
+
+// The plain pause keeps the play screen up, the panel icon moving, and beeps at 400 Hz for
+// six ticks as it starts and as it ends.
+TEST_F(TabDuringPlay, ThePlainPauseHaltsTheGameBetweenTwoBeeps) {
+  NewGame(kBarFirst);
+  StartHeight = kSixRows;
+  PlainPauseSwitch = 1;
+  Keys(500, "Tab");
+  std::set<uint8_t> icon_phases;
+  for (uint64_t ms = 1000; ms < 3000; ms += 100) At(ClocksFromMs(ms), [&] { icon_phases.insert(IconPhase); });
+  for (uint64_t ms : {1200, 1500, 1800}) Keys(ms, ms == 1500 ? "Space" : "Left");
+  At(ClocksFromMs(2000), [this] { EXPECT_TRUE(BiosBufferEmpty()); });
+  Keys(3000, "Esc");
+  Keys(3600, "Esc");
+  Play();
+  ExpectTheGameStoodStill(true);
+  EXPECT_EQ(Events("mode"), std::vector<std::string>{}) << "the screen stays as it is";
+  EXPECT_GE(icon_phases.size(), 3u) << "the panel icon moves on";
+
+  // The walkers' landing chirps before and after are tones too.
+  const double from = StartMs() + 500, to = StartMs() + 3400;
+  const std::vector<Line> tones = LinesOf("tone", from, to), on = LinesOf("speaker on", from, to),
+                          off = LinesOf("speaker off", from, to);
+  ASSERT_EQ(tones.size(), 2u);
+  ASSERT_EQ(on.size(), 2u);
+  ASSERT_EQ(off.size(), 2u);
+  const double tick_ms = platform::MsFromClocks(kBiosTickClocks);
+  const double starts[] = {StartMs() + 500, StartMs() + 3000};
+  for (int beep = 0; beep < 2; ++beep) {
+    EXPECT_EQ(tones[beep].event, "tone 2982") << "400 Hz";
+    // The second waits for an even tick before it reads Esc.
+    EXPECT_GE(on[beep].ms, starts[beep]);
+    EXPECT_LT(on[beep].ms, starts[beep] + (beep == 0 ? 1 : tick_ms + 1)) << "beep " << beep;
+    // Six changes of TickCount, or seven when the wait begins on an odd tick, which it waits
+    // out before it counts on; the second beep always begins on an even one.
+    const double length = off[beep].ms - on[beep].ms;
+    EXPECT_GT(length, 5 * tick_ms) << "beep " << beep;
+    EXPECT_LE(length, (beep == 0 ? 7 : 6) * tick_ms) << "beep " << beep;
+  }
+  // Esc in the pause only resumes; the second one ends the game.
+  EXPECT_NEAR(LinesOf("vector 9 bios").back().ms, StartMs() + 3600, 60);
+}
+
+// No room on the heap for the screen: Tab shows nothing and the game goes straight on.
+class TabWithoutMemory : public TabDuringPlay {
+ protected:
+  static platform::MachineConfig SmallHeap() {
+    platform::MachineConfig config;
+    config.heap_bytes = 63999;
+    return config;
+  }
+  TabWithoutMemory() : TabDuringPlay(SmallHeap()) {}
+};
+
+TEST_F(TabWithoutMemory, TabShowsNothingAndTheKeysStillPlay) {
+  NewGame(kBarFirst);
+  Keys(300, "Tab");
+  Keys(400, "Left");
+  At(ClocksFromMs(500), [] { EXPECT_EQ(int{PieceColumn}, 4) << "the play handler is back"; });
+  Keys(600, "Esc");
+  Play();
+  ExpectTheGameStoodStill();
+  EXPECT_EQ(Events("mode"), std::vector<std::string>{});
+  EXPECT_NEAR(LinesOf("vector 9 bios").back().ms, StartMs() + 600, 60) << "Esc ended the game";
+}
+
+
+// --- the free freeze ---
+
+class FreeFreeze : public TabDuringPlay {
+ protected:
+  void SetUp() override {
+    TabDuringPlay::SetUp();
+    FreeFreezeSwitch = 1;
+  }
+  void TearDown() override {
+    FreeFreezeSwitch = 0;
+    TabDuringPlay::TearDown();
+  }
+  using Walkers = std::vector<std::pair<int, int>>;
+  static Walkers WalkerPlaces() {
+    Walkers places;
+    for (const Walker* w = WalkerList; w != nullptr; w = w->next) places.push_back({w->X, w->Y});
+    return places;
+  }
+};
+
+// The piece hangs for seconds, with the walkers walking round it, and neither that freeze nor
+// nineteen more cost a point; the piece still moves and turns, and Esc still ends the game.
+TEST_F(FreeFreeze, ManyFreezesCostNothingAndHoldOnlyThePiecesFall) {
+  NewGame(kBarFirst);
+  StartHeight = kSixRows;
+  const int32_t start_score = 6 * 5000;
+  int row = -1, column = -1;
+  PieceShape shape_then{};
+  Walkers walkers_then;
+  Keys(300, "Backspace");
+  At(ClocksFromMs(400), [&] {
+    row = PieceRow;
+    column = PieceColumn;
+    shape_then = CurrentShape;
+    walkers_then = WalkerPlaces();
+  });
+  Keys(600, "Left");
+  Keys(800, "Up");
+  At(ClocksFromMs(2400), [&] {
+    EXPECT_EQ(int{PieceRow}, row) << "two seconds at Level 0 would have brought it down four rows";
+    EXPECT_EQ(int{PieceColumn}, column - 1);
+    EXPECT_EQ(CurrentShape, Turned(shape_then, 1));
+    const CellSet shown = ShownCells();
+    for (const auto& cell : PieceCells()) EXPECT_TRUE(shown.contains(cell)) << "drawn where it is";
+    EXPECT_GE(walkers_then.size(), 1u);
+    EXPECT_NE(WalkerPlaces(), walkers_then) << "the walkers walk on";
+    EXPECT_EQ(Score, start_score);
+  });
+  for (uint64_t ms = 2500; ms < 3475; ms += 25) Keys(ms, "Backspace");  // twenty freezes in all, thawed
+  At(ClocksFromMs(3550), [&] {
+    EXPECT_EQ(int{Frozen}, 0);
+    EXPECT_EQ(Score, start_score) << "no freeze was charged";
+    EXPECT_EQ(int{FreezeCharge}, 0);
+  });
+  Keys(3600, "Backspace");
+  Keys(3800, "Esc");
+  Play();
+  EXPECT_NEAR(LinesOf("vector 9 bios").back().ms, StartMs() + 3800, 60) << "Esc ended the frozen game";
+}
+
+
+// Down held, then Backspace while the piece drops: the piece hangs in mid-drop for as long as
+// the freeze lasts, the drop still wanted, and goes on to the floor when it ends.
+TEST_F(FreeFreeze, ADroppingPieceHangsInMidDrop) {
+  NewGame(kBarFirst);
+  Keys(300, "+Down");
+  Keys(302, "Backspace");
+  int row = -1;
+  At(ClocksFromMs(320), [&] { row = PieceRow; });
+  At(ClocksFromMs(1500), [&] {
+    ASSERT_EQ(int{CurrentKind}, int{kBar});
+    EXPECT_GT(row, 0) << "it had begun to drop";
+    EXPECT_LT(row, 23);
+    EXPECT_EQ(int{PieceRow}, row);
+    EXPECT_EQ(int{DropPiece}, 1);
+    EXPECT_EQ(int{Frozen}, 1);
+  });
+  Keys(1600, "Backspace");
+  At(ClocksFromMs(1700), [] {
+    EXPECT_EQ(int{Frozen}, 0);
+    EXPECT_EQ(FilledCells(Board), (CellSet{{3, 23}, {4, 23}, {5, 23}, {6, 23}})) << "dropped to the floor";
+  });
+  Keys(1800, "-Down");
+  Keys(1900, "Esc");
+  Play();
+}
+
 }  // namespace
+

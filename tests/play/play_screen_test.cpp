@@ -9,14 +9,14 @@
 #include "assets/resources.h"
 #include "graphics/font.h"
 #include "graphics/image.h"
-#include "platform/memory.h"
+#include "tests/support/memory_view.h"
 #include "tests/support/test_machine.h"
 
 namespace {
 
 constexpr uint8_t kUntouched = 0xEE;  // a colour the play screen never uses
 
-uint8_t* Screen() { return platform::FrameBuffer(); }
+uint8_t* Screen() { return krablo_test::Screen(); }
 
 class PlayScreen : public krablo_test::MachineTest {
  protected:

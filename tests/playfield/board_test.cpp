@@ -11,8 +11,8 @@
 #include <utility>
 #include <vector>
 
-#include "platform/memory.h"
 #include "playfield/line_clear.h"
+#include "tests/support/memory_view.h"
 #include "tests/support/test_machine.h"
 
 namespace {
@@ -34,7 +34,7 @@ BoardCells EmptyBoard() {
   return board;
 }
 
-uint8_t Pixel(int x, int y) { return platform::FrameBuffer()[y * 320 + x]; }
+uint8_t Pixel(int x, int y) { return krablo_test::Screen()[y * 320 + x]; }
 
 // A whole screen of pixels, as the frame buffer holds them.
 using Picture = std::vector<uint8_t>;
@@ -51,7 +51,7 @@ void PaintBlock(Picture& picture, int x, int y, uint8_t outer, uint8_t inner) {
 // The first pixel of the screen that is not as expected, or "" when none.
 std::string FirstDifference(const Picture& expected) {
   for (int p = 0; p < 64000; ++p) {
-    const uint8_t found = platform::FrameBuffer()[p];
+    const uint8_t found = krablo_test::Screen()[p];
     if (found != expected[p]) {
       std::ostringstream where;  // GCC 12 at -O2 sees a false overlap in "(" + std::to_string()
       where << "(" << p % 320 << "," << p / 320 << ") is " << int{found} << ", not " << int{expected[p]};
@@ -161,7 +161,7 @@ class BoardScreen : public krablo_test::MachineTest {
     return {Pixel(115 + 9 * c, 8 * r), Pixel(115 + 9 * c + 4, 8 * r + 3)};
   }
   int CountPixels(uint8_t colour) const {
-    return static_cast<int>(std::count(platform::FrameBuffer(), platform::FrameBuffer() + 64000, colour));
+    return static_cast<int>(std::count(krablo_test::Screen(), krablo_test::Screen() + 64000, colour));
   }
 };
 
@@ -175,7 +175,7 @@ TEST_F(BoardScreen, ResetBoardWithoutGarbageFreesThePlayAreaAndFillsTheFloor) {
 TEST_F(BoardScreen, GarbageRowsAreNeverFullAndAreDrawnAtOnce) {
   std::set<int> columns_hit;
   for (int game = 0; game < 20; ++game) {
-    std::fill_n(platform::FrameBuffer(), 64000, 0);
+    std::fill_n(krablo_test::Screen(), 64000, 0);
     ResetBoard(Board, 23);
     for (int c = 0; c < 10; ++c) {
       EXPECT_EQ(Board[c], kFree) << "row 0 stays free";
@@ -226,7 +226,7 @@ TEST_F(BoardScreen, ThePreviewDrawsEachKindAtItsOwnPlaceInTheBox) {
       {6, {{{12, 51}, {21, 51}, {21, 43}, {30, 43}}}},
   };
   for (const Case& c : cases) {
-    std::fill_n(platform::FrameBuffer(), 64000, 30);
+    std::fill_n(krablo_test::Screen(), 64000, 30);
     DrawPreview(c.kind);
     Picture expected(64000, 30);
     for (int y = 35; y <= 65; ++y) std::fill_n(expected.begin() + y * 320 + 5, 40, 0);

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "graphics/screen.h"
-#include "platform/memory.h"
+#include "tests/support/memory_view.h"
 #include "tests/support/test_machine.h"
 
 namespace {
@@ -32,9 +32,9 @@ class LineClear : public krablo_test::MachineTest {
       }
     }
   }
-  static uint8_t CentreOf(int c, int r) { return platform::FrameBuffer()[(8 * r + 3) * 320 + 115 + 9 * c + 4]; }
+  static uint8_t CentreOf(int c, int r) { return krablo_test::Screen()[(8 * r + 3) * 320 + 115 + 9 * c + 4]; }
   std::vector<uint8_t> Screen() const {
-    return std::vector<uint8_t>(platform::FrameBuffer(), platform::FrameBuffer() + 64000);
+    return std::vector<uint8_t>(krablo_test::Screen(), krablo_test::Screen() + 64000);
   }
 
   BoardCells board_{};
@@ -65,10 +65,10 @@ TEST_F(LineClear, FullRowsGoAndEverythingAboveComesDownInOrder) {
        {{23, full}}, 4, 8000},
   };
   for (const Case& c : cases) {
-    std::fill_n(platform::FrameBuffer(), 64000, 0);
+    std::fill_n(krablo_test::Screen(), 64000, 0);
     SetUpBoard(c.after);
     const BoardCells expected = board_;
-    std::fill_n(platform::FrameBuffer(), 64000, 0);
+    std::fill_n(krablo_test::Screen(), 64000, 0);
     SetUpBoard(c.before);
     int32_t score = -300;
     uint16_t lines = 7;
@@ -94,7 +94,7 @@ TEST_F(LineClear, NothingChangesWithoutAFullRowBelowRowZero) {
       {{0, "##########"}, {23, "#.#.#.#.#."}},
   };
   for (const Rows& rows : cases) {
-    std::fill_n(platform::FrameBuffer(), 64000, 0);
+    std::fill_n(krablo_test::Screen(), 64000, 0);
     SetUpBoard(rows);
     const BoardCells board_before = board_;
     const std::vector<uint8_t> screen_before = Screen();

@@ -9,12 +9,13 @@
 namespace {
 
 using krablo_test::ReadWholeFile;
+using krablo_test::kQuitGameAndLeave;
 using krablo_test::RunHeadless;
 
-const char kGame[] =
-    "wait 1s\npress Enter\nwait 700ms\ndown Left\nwait 900ms\nup Left\npress Up\n"
-    "down Down\nwait 1500ms\nup Down\npress Right\nwait 2s\ndump screen\nshot screen.png\n"
-    "press Esc\nwait 1s\npress Esc\n";
+const std::string kGame =
+    "wait 1500ms\npress Enter\nwait 2s\ndown Left\nwait 900ms\nup Left\npress Up\n"
+    "down Down\nwait 300ms\nup Down\npress Right\nwait 2s\ndump screen\nshot screen.png\n" +
+    std::string(kQuitGameAndLeave);
 
 struct Outcome {
   std::string screen, picture, audio, output;

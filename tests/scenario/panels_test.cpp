@@ -13,12 +13,14 @@
 #include "play/panels.h"
 #include "platform/memory.h"
 #include "tests/support/headless_run.h"
+#include "tests/support/memory_view.h"
 #include "tests/support/test_machine.h"
 
 namespace {
 
 using krablo_test::HeadlessResult;
 using krablo_test::ReadWholeFile;
+using krablo_test::kQuitGameAndLeave;
 using krablo_test::RunHeadless;
 
 struct Box {
@@ -55,7 +57,7 @@ class PanelsInPlay : public krablo_test::MachineTest {
   // Whether the box of `dump` looks as `show` draws it.
   static bool Shows(const std::string& dump, Box box, const std::function<void()>& show) {
     show();
-    return Region(dump, box) == Region(platform::FrameBuffer(), box);
+    return Region(dump, box) == Region(krablo_test::Screen(), box);
   }
   static bool ShowsScore(const std::string& dump, int32_t score) {
     return Shows(dump, kScoreField, [score] {
@@ -77,7 +79,7 @@ class PanelsInPlay : public krablo_test::MachineTest {
 TEST_F(PanelsInPlay, TheCrushedCounterShowsARandomNumberUntilTheFirstGameCountsItsOwn) {
   std::set<int> shown_at_start;
   for (const char* seed : {"4242", "777", "123456"}) {
-    const auto run = RunHeadless("wait 3s\ndump title\npress Enter\nwait 3s\ndump game\npress Esc\nwait 1s\npress Esc\n",
+    const auto run = RunHeadless("wait 3s\ndump title\npress Enter\nwait 3s\ndump game\n" + std::string(kQuitGameAndLeave),
                                  {"--seed", seed});
     ASSERT_EQ(run.status, 0);
     const std::string title = Dump(run, "title");
@@ -96,7 +98,7 @@ TEST_F(PanelsInPlay, ThePanelIconStepsOnEveryOddTickOfPlay) {
   std::string script = "wait 3s\npress Enter\nwait 3s\n";
   constexpr int kDumps = 24;
   for (int i = 0; i < kDumps; ++i) script += "wait 1t\ndump d" + std::to_string(i) + "\n";
-  script += "press Esc\nwait 1s\npress Esc\n";
+  script += kQuitGameAndLeave;
   const auto run = RunHeadless(script, {"--seed", "4242"});
   ASSERT_EQ(run.status, 0);
   int changes = 0, previous = -1;
@@ -115,7 +117,7 @@ TEST_F(PanelsInPlay, AFreezeChargedWithBackspaceLowersTheScoreShown) {
   const auto run = RunHeadless(
       "wait 3s\npress Enter\nwait 3s\ndump before\npress Backspace\nwait 200ms\ndump frozen\n"
       "press Backspace\nwait 200ms\ndump thawed\npress Backspace\nwait 200ms\ndump again\n"
-      "press Space\nwait 1s\npress Esc\nwait 1s\npress Esc\n",
+      "press Space\nwait 1s\n" + std::string(kQuitGameAndLeave),
       {"--seed", "4242"});
   ASSERT_EQ(run.status, 0);
   EXPECT_TRUE(ShowsScore(Dump(run, "before"), 0));

@@ -11,11 +11,14 @@ namespace {
 
 using krablo_test::HeadlessResult;
 using krablo_test::ReadWholeFile;
+using krablo_test::kQuitGameAndLeave;
 using krablo_test::RunHeadless;
 using krablo_test::TraceLines;
 
 const char kExitMessage[] = "Thank You for playing KRABLO... Dorvu\n";
 const std::vector<std::string> kSeed = {"--seed", "4242"};
+// The scripts press their first key once the start-up jingle has ended (1.39 s) and play
+// once the game's opening sound has (1.63 s after the key).
 
 // The screen as a dump holds it: 64000 pixels, then the DAC.
 class Dump {
@@ -72,22 +75,22 @@ std::vector<double> TimesOf(const HeadlessResult& run, const std::string& prefix
 }
 
 TEST(Play, AnyKeyStartsAGameEscEndsItAndEscOnTheTitleLeaves) {
-  const auto run = RunHeadless("wait 1s\npress A\nwait 2s\npress Esc\nwait 1s\npress Esc\n", kSeed);
+  const auto run = RunHeadless("wait 2s\npress A\nwait 2s\n" + std::string(kQuitGameAndLeave), kSeed);
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.output, kExitMessage);
   EXPECT_EQ(TraceLines(run, "vector 9"), (std::vector<std::string>{"vector 9 program", "vector 9 bios"}));
   const std::vector<double> ends = TimesOf(run, "vector 9 bios");
   ASSERT_EQ(ends.size(), 1u);
-  EXPECT_NEAR(ends[0], 3040, 60) << "the game ends on Esc";
+  EXPECT_NEAR(ends[0], 4040, 60) << "the game ends on Esc";
 }
 
 TEST(Play, AtLevelZeroThePieceFallsARowEveryTenTicks) {
-  std::string script = "wait 1s\npress Enter\n";
+  std::string script = "wait 2s\npress Enter\nwait 1700ms\n";
   constexpr int kDumps = 48;
   // The dumps are named by their number alone: GCC 12 at -O2 sees a false overlap (-Wrestrict)
   // in "d" + std::to_string(i).
   for (int i = 0; i < kDumps; ++i) script += "wait 1t\ndump " + std::to_string(i) + "\n";
-  script += "press Esc\nwait 1s\npress Esc\n";
+  script += kQuitGameAndLeave;
   const auto run = RunHeadless(script, kSeed);
   ASSERT_EQ(run.status, 0);
 
@@ -108,8 +111,8 @@ TEST(Play, AtLevelZeroThePieceFallsARowEveryTenTicks) {
 
 TEST(Play, AHeldDownDropsEachPieceButANewPieceWaitsForTheNextRepeat) {
   const auto run = RunHeadless(
-      "wait 1s\npress Enter\nwait 1s\ndown Down\nwait 100ms\ndump a\nwait 450ms\ndump b\n"
-      "up Down\npress Esc\nwait 1s\npress Esc\n",
+      "wait 2s\npress Enter\nwait 2s\ndown Down\nwait 100ms\ndump a\nwait 450ms\ndump b\n"
+      "up Down\n" + std::string(kQuitGameAndLeave),
       kSeed);
   ASSERT_EQ(run.status, 0);
   const Dump a = DumpOf(run, "a");
@@ -123,28 +126,34 @@ TEST(Play, AHeldDownDropsEachPieceButANewPieceWaitsForTheNextRepeat) {
 }
 
 TEST(Play, EscDuringAFreezeEndsTheGameOnlyWhenTheFreezeEnds) {
-  // Backspace at 1.54 s, taking hold at the next tick; Esc at 1.68 s, Space at 3.72 s.
+  // Backspace at 4.04 s, taking hold at the next tick; Esc at 4.18 s, Space at 6.22 s. The
+  // piece then rests with its click (21 ms) before the game hands the keyboard back.
   const auto run = RunHeadless(
-      "wait 1s\npress Enter\nwait 500ms\npress Backspace\nwait 100ms\ndump frozen\npress Esc\n"
-      "wait 2s\ndump still\npress Space\nwait 1s\npress Esc\n",
+      "wait 2s\npress Enter\nwait 2s\npress Backspace\nwait 100ms\ndump frozen\npress Esc\n"
+      "wait 2s\ndump still\npress Space\nwait 2s\npress Space\nwait 1s\npress Esc\n",
       kSeed);
   ASSERT_EQ(run.status, 0);
   EXPECT_EQ(run.output, kExitMessage);
   const std::vector<double> ends = TimesOf(run, "vector 9 bios");
   ASSERT_EQ(ends.size(), 1u);
-  EXPECT_GE(ends[0], 3720);
-  EXPECT_LT(ends[0], 3750);
+  EXPECT_GE(ends[0], 6220 + 21.2);
+  EXPECT_LT(ends[0], 6250);
   EXPECT_EQ(DumpOf(run, "frozen").PlayArea(), DumpOf(run, "still").PlayArea())
       << "nothing falls during the freeze";
 }
 
 TEST(Play, TheStackGrowsUntilAPieceCannotEnterAndTheGameEnds) {
-  const auto run = RunHeadless("wait 1s\npress Enter\nwait 600s\ndump end\npress Esc\n", kSeed);
-  ASSERT_EQ(run.status, 0);
-  EXPECT_EQ(run.output, kExitMessage);
-  const std::vector<double> ends = TimesOf(run, "vector 9 bios");
+  const std::string start = "wait 1s\npress Enter\n";
+  const auto first = RunHeadless(start + "wait 600s\npress Esc\n", kSeed);
+  ASSERT_EQ(first.status, 0);
+  EXPECT_EQ(first.output, kExitMessage);
+  const std::vector<double> ends = TimesOf(first, "vector 9 bios");
   ASSERT_EQ(ends.size(), 1u);
-  EXPECT_LT(ends[0], 601000) << "the game ended by itself";
+  ASSERT_LT(ends[0], 601000) << "the game ended by itself";
+  // The same run again, looked at just before the end fills the board.
+  const auto run = RunHeadless(start + "at " + std::to_string(ends[0] - 1) + "ms\ndump end\nwait 15s\npress Esc\n", kSeed);
+  ASSERT_EQ(run.status, 0);
+  ASSERT_EQ(TimesOf(run, "vector 9 bios"), ends);
   const Dump end = DumpOf(run, "end");
   EXPECT_LE(end.TopRow(), 2) << "the stack reached the rows a piece enters in";
   EXPECT_EQ(end.PlayAreaPixels(16), 0) << "no row was cleared: a cleared row brings colour 16 in at the top";
@@ -154,6 +163,7 @@ TEST(Play, TheStackGrowsUntilAPieceCannotEnterAndTheGameEnds) {
 }
 
 TEST(Play, ClosingTheWindowDuringAGameGivesTheKeyboardBack) {
+  // The close comes while the game's opening sound plays.
   const auto run = RunHeadless("wait 1s\npress Enter\nwait 1s\nclose\n", kSeed);
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.output, kExitMessage);

@@ -7,6 +7,7 @@
 
 namespace {
 
+using krablo_test::kQuitGameAndLeave;
 using krablo_test::RunHeadless;
 using krablo_test::TraceLines;
 
@@ -14,11 +15,10 @@ const char kVgaRefusal[] = "Excuse , but I need at least VGA/MCGA video card!\n"
 const char kWindowsRefusal[] = "Sorry, but this program hates MS Windows ...\n";
 const char kExitMessage[] = "Thank You for playing KRABLO... Dorvu\n";
 
-// Nothing of the timer, the keyboard or the mouse may be touched before the refusal.
+// Nothing of the timer or the keyboard may be touched before a refusal.
 void ExpectUntouchedMachine(const krablo_test::HeadlessResult& run) {
   EXPECT_TRUE(TraceLines(run, "vector").empty());
   EXPECT_TRUE(TraceLines(run, "timer0").empty());
-  EXPECT_TRUE(TraceLines(run, "mouse").empty());
 }
 
 TEST(StartUp, RefusesWithoutVgaOrMcga) {
@@ -28,6 +28,7 @@ TEST(StartUp, RefusesWithoutVgaOrMcga) {
     EXPECT_EQ(run.output, kVgaRefusal) << code;
     EXPECT_TRUE(TraceLines(run, "mode").empty()) << "the video mode was never changed";
     ExpectUntouchedMachine(run);
+    EXPECT_TRUE(TraceLines(run, "mouse").empty()) << "the mouse service starts after the video check";
   }
 }
 
@@ -45,24 +46,67 @@ TEST(StartUp, RefusesMsWindowsOnTheTextScreen) {
   EXPECT_EQ(run.output, kWindowsRefusal);
   EXPECT_EQ(TraceLines(run, "mode"), (std::vector<std::string>{"mode 13", "mode 3"}));
   ExpectUntouchedMachine(run);
+  // The mouse service started before the check: it found the driver, and after the message
+  // the exit chain resets it.
+  std::vector<std::string> order;
+  for (const std::string& line : run.trace) {
+    if (line.rfind("mouse", 0) == 0 || line == "mode 3" || line.rfind("exit", 0) == 0) order.push_back(line);
+  }
+  EXPECT_EQ(order, (std::vector<std::string>{"mouse 0", "mouse 9", "mode 3", "mouse 0", "exit 0"}));
 }
 
 TEST(StartUp, NormalRunEndsWithTheExitMessageAndTheBiosTimerBack) {
   const auto run = RunHeadless("wait 2s\npress Esc\n");
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.output, kExitMessage);
+  // The game tick, then the start-up jingle and the exit sound, each on INT 8 at the sample
+  // rate and handing it back to the game tick; the BIOS gets INT 8 back only after the last.
   const auto vectors = TraceLines(run, "vector 8");
-  ASSERT_EQ(vectors, (std::vector<std::string>{"vector 8 program", "vector 8 bios"}));
-  EXPECT_EQ(TraceLines(run, "timer0"), (std::vector<std::string>{"timer0 65536"}));
+  ASSERT_EQ(vectors, (std::vector<std::string>{"vector 8 program", "vector 8 program", "vector 8 program",
+                                               "vector 8 program", "vector 8 program", "vector 8 bios"}));
+  EXPECT_EQ(TraceLines(run, "timer0"), (std::vector<std::string>{"timer0 65536", "timer0 54", "timer0 65536",
+                                                                 "timer0 54", "timer0 65536"}));
   EXPECT_EQ(run.trace.back(), "exit 0");
+}
+
+TEST(StartUp, TheJinglePlaysOnceTheFirstScreenIsReadyAndTheExitSoundAfterTheMessage) {
+  const auto run = RunHeadless("wait 2s\npress Esc\n");
+  ASSERT_EQ(run.status, 0);
+  const auto& trace = run.trace;
+  const auto at = [&trace](const std::string& line, size_t from) {
+    return static_cast<size_t>(std::find(trace.begin() + static_cast<long>(from), trace.end(), line) - trace.begin());
+  };
+  const size_t jingle = at("timer0 54", 0);
+  ASSERT_LT(jingle, trace.size());
+  EXPECT_LT(at("mode 13", 0), jingle);
+  EXPECT_LT(at("dac 0 256", 0), jingle) << "the screen is black before the jingle";
+  const size_t jingle_ends = at("timer0 65536", jingle);
+  // StartUpSample: 28178 bytes at 22096 a second.
+  EXPECT_NEAR(run.trace_ms[jingle_ends] - run.trace_ms[jingle], 1275.3, 1);
+  const size_t message = at("mode 3", jingle_ends);
+  const size_t exit_sound = at("timer0 54", message);
+  ASSERT_LT(exit_sound, trace.size()) << "the exit sound plays with the message on the screen";
+  const size_t exit_sound_ends = at("timer0 65536", exit_sound);
+  EXPECT_NEAR(run.trace_ms[exit_sound_ends] - run.trace_ms[exit_sound], 654.1, 1);  // ExitSample
+  EXPECT_EQ(at("vector 8 bios", 0), exit_sound_ends + 2) << "INT 8 goes back to the BIOS after the sound";
 }
 
 TEST(StartUp, AGameStartsAndTheTitlePhaseComesBack) {
   // Esc ends the game; the title phase comes back, and a second Esc leaves.
-  const auto run = RunHeadless("wait 1s\npress Enter\nwait 1s\npress Esc\nwait 1s\npress Esc\n");
+  const auto run = RunHeadless("wait 1500ms\npress Enter\nwait 2s\n" + std::string(kQuitGameAndLeave));
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.output, kExitMessage);
   // The game takes the keyboard for itself and gives it back.
+  EXPECT_EQ(TraceLines(run, "vector 9"), (std::vector<std::string>{"vector 9 program", "vector 9 bios"}));
+}
+
+TEST(StartUp, TheGraveAccentOnTheTitleScreenSilencesTheSamplesAndStartsNoGame) {
+  // Off, on and off again: only the jingle sounds, and the game starts on Enter.
+  const auto run = RunHeadless("wait 2s\npress Grave\npress Grave\npress Grave\npress Enter\nwait 2s\n" +
+                               std::string(kQuitGameAndLeave));
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(TraceLines(run, "speaker on").size(), 1u);
+  EXPECT_EQ(TraceLines(run, "timer0 54").size(), 1u);
   EXPECT_EQ(TraceLines(run, "vector 9"), (std::vector<std::string>{"vector 9 program", "vector 9 bios"}));
 }
 
@@ -80,11 +124,13 @@ TEST(StartUp, ClosingTheWindowEndsTheProgramWithTheExitMessage) {
 }
 
 TEST(StartUp, AClosedWindowEndsTheProgramOnceWhereverItComes) {
-  // A game from 1 s to 2 s, the program left at 3 s; the window closes in the title phase,
-  // in the game, back in the title phase, or as the player leaves.
+  // The start-up jingle until 1.39 s, a game from 2 s (its opening sound until 3.63 s) to
+  // 5 s, the program left at 6 s with the exit sound until 6.65 s; the window closes during
+  // the jingle, in the title phase, during the game's opening sound, in the game, back in the
+  // title phase, as the player leaves or during the exit sound.
   const std::vector<std::pair<double, std::string>> plan = {
-      {1000, "press Enter"}, {2000, "press Esc"}, {3000, "press Esc"}};
-  for (double close_ms : {200.0, 1500.0, 1999.9, 2500.0, 3000.0}) {
+      {2000, "press Enter"}, {5000, "press Esc"}, {6000, "press Esc"}};
+  for (double close_ms : {200.0, 1500.0, 2500.0, 4000.0, 4999.9, 5500.0, 6000.0, 6300.0}) {
     std::string script;
     bool closed = false;
     for (const auto& [ms, command] : plan) {
@@ -97,6 +143,8 @@ TEST(StartUp, AClosedWindowEndsTheProgramOnceWhereverItComes) {
     EXPECT_EQ(run.status, 0) << close_ms;
     EXPECT_EQ(run.output, kExitMessage) << close_ms;
     EXPECT_EQ(TraceLines(run, "vector 8").back(), "vector 8 bios") << close_ms;
+    EXPECT_EQ(TraceLines(run, "timer0").back(), "timer0 65536") << close_ms << ": a sound cut short";
+    EXPECT_EQ(TraceLines(run, "speaker").back(), "speaker off") << close_ms;
     EXPECT_EQ(run.trace.back(), "exit 0") << close_ms;
   }
 }

@@ -17,6 +17,7 @@
 namespace {
 
 using krablo_test::ReadWholeFile;
+using krablo_test::kQuitGameAndLeave;
 using krablo_test::RunHeadless;
 
 const std::vector<std::string> kSeed = {"--seed", "4242"};
@@ -63,10 +64,12 @@ class Screen {
     return count;
   }
   // The walker's place and frame, found by its picture: X, then the frame number.
+  // A walker caught in the middle of a fall stands up to 7 pixels above its row.
   std::optional<std::pair<int, int>> PlaceAndFrame(const SeenWalker& w) const {
-    for (int x = std::max(115, w.right - 4); x <= std::min(200, w.left); ++x)
-      for (int frame = 0; frame < 16; ++frame)
-        if (Shows(*WalkerFrames[frame], x, 8 * w.row)) return std::make_pair(x, frame);
+    for (int y = 8 * w.row; y > 8 * w.row - 8 && y >= 0; --y)
+      for (int x = std::max(115, w.right - 4); x <= std::min(200, w.left); ++x)
+        for (int frame = 0; frame < 16; ++frame)
+          if (Shows(*WalkerFrames[frame], x, y)) return std::make_pair(x, frame);
     return std::nullopt;
   }
 
@@ -157,7 +160,7 @@ class Player {
 
   // The game so far, then `more`, then the end of the game and of the program.
   krablo_test::HeadlessResult Run(const std::string& more) const {
-    return RunHeadless(script_ + more + "press Esc\nwait 1s\npress Esc\n", kSeed);
+    return RunHeadless(script_ + more + kQuitGameAndLeave, kSeed);
   }
   // The screen now.
   Screen Look() const { return Shot(Run("dump look\n"), "look"); }
@@ -181,7 +184,8 @@ class Player {
     }
     const std::vector<Placement>& choice = crushing.empty() ? all : crushing;
     return Place(*std::max_element(choice.begin(), choice.end(),
-                                   [](const Placement& a, const Placement& b) { return a.worth < b.worth; }));
+                                   [](const Placement& a, const Placement& b) { return a.worth < b.worth; }),
+                 !crushing.empty());
   }
   const BoardCells& board() const { return board_; }
 
@@ -192,16 +196,19 @@ class Player {
              return cell.second == w.row && cell.first >= Column(w.left) && cell.first <= Column(w.right);
            });
   }
-  // Turns, slides, drops, and waits for the next piece.
-  int Place(const Placement& p) {
+  // Turns, slides, drops, and waits for the next piece: a cleared row's sound and a splat's
+  // hold the game until they end.
+  int Place(const Placement& p, bool crushes) {
     for (int i = 0; i < p.turns; ++i) script_ += "press Up\n";
     for (int c = 5; c != p.column; c += p.column > 5 ? 1 : -1) script_ += p.column > 5 ? "press Right\n" : "press Left\n";
     script_ += "press Space\nwait 400ms\n";
+    if (p.lines > 0) script_ += "wait 1s\n";
+    if (crushes) script_ += "wait 700ms\n";
     board_ = p.after;
     return p.lines;
   }
 
-  std::string script_ = "wait 1s\npress Enter\nwait 1s\n";
+  std::string script_ = "wait 1500ms\npress Enter\nwait 2s\n";
   BoardCells board_{};
 };
 
@@ -244,7 +251,12 @@ TEST(WalkerGames, RowsClearedByPlacedPiecesBringWalkersStandingOnTheStackThatWal
   for (int i = 0; i <= 36; ++i) {
     const std::vector<SeenWalker> seen = Player::Shot(run, "t" + std::to_string(i)).Walkers();
     ASSERT_FALSE(seen.empty()) << "tick " << i;
-    const auto now = Player::Shot(run, "t" + std::to_string(i)).PlaceAndFrame(seen.front());
+    // The same walker as before: the one nearest to where it stood.
+    const auto nearer = [&](const SeenWalker& a, const SeenWalker& b) {
+      return std::abs(a.left - last->first) < std::abs(b.left - last->first);
+    };
+    const SeenWalker& same = last ? *std::min_element(seen.begin(), seen.end(), nearer) : seen.front();
+    const auto now = Player::Shot(run, "t" + std::to_string(i)).PlaceAndFrame(same);
     ASSERT_TRUE(now.has_value()) << "tick " << i << ": a walker's picture";
     if (last) {
       steps += (now->second - last->second) & 7;

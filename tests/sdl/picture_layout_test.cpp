@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <utility>
+
 namespace platform::sdl {
 namespace {
 
@@ -59,6 +63,36 @@ TEST(PictureLayoutTest, NearestSourcesCoverTheSourceEvenly) {
     for (int n : count) {
       EXPECT_GE(n, c.fewest) << c.source << "->" << c.dest;
       EXPECT_LE(n, c.most) << c.source << "->" << c.dest;
+    }
+  }
+}
+
+// The 80 x 25 text page (720 x 400) fills the same 4:3 picture as the 320 x 200 graphics, so a
+// switch of mode neither moves the picture nor changes its bars; from three units up, every
+// pixel of either is shown, each as often as its neighbours or once more.
+TEST(PictureLayoutTest, TheTextPageFillsTheSamePictureAsTheGraphics) {
+  const struct {
+    int width, height;
+  } windows[] = {{1280, 960}, {1920, 1080}, {1000, 1000}, {1600, 1200}, {640, 480}};
+  for (const auto& w : windows) {
+    const Rect picture = PictureRect(w.width, w.height);
+    for (const auto& [source_width, source_height] : {std::pair{320, 200}, std::pair{720, 400}}) {
+      const std::vector<int> first_column = FirstDestinations(NearestSources(source_width, picture.width), source_width);
+      const std::vector<int> first_row = FirstDestinations(NearestSources(source_height, picture.height), source_height);
+      const std::string what = std::to_string(w.width) + "x" + std::to_string(w.height) + ", page " +
+                               std::to_string(source_width);
+      EXPECT_EQ(first_column.front(), 0) << what;
+      EXPECT_EQ(first_column.back(), picture.width) << what;
+      EXPECT_EQ(first_row.front(), 0) << what;
+      EXPECT_EQ(first_row.back(), picture.height) << what;
+      if (picture.width < source_width) continue;  // two units are narrower than the text page
+      int fewest = picture.width, most = 0;
+      for (int x = 0; x < source_width; ++x) {
+        fewest = std::min(fewest, first_column[x + 1] - first_column[x]);
+        most = std::max(most, first_column[x + 1] - first_column[x]);
+      }
+      EXPECT_GE(fewest, 1) << what;
+      EXPECT_LE(most - fewest, 1) << what;
     }
   }
 }

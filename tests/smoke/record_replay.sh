@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # A game played in the real krablo on a virtual X display with --record, with keys, a held
-# key and the mouse from xdotool, ended by the window's close while the game-over screen
-# stands; the recording then replays on krablo-headless to the very picture the window last
+# key and the mouse from xdotool, ended by Esc, its look at the filled board cut short by a
+# key, and the window's close while the high-score table stands; the recording then replays on krablo-headless to the very picture the window last
 # showed, and in the window at eight times real speed to the same console output.
 # Usage: record_replay.sh KRABLO KRABLO_HEADLESS X_PROBE. Exit 77 (skipped) when a tool it
 # needs is missing, except in CI (CI set): there it fails.
@@ -79,10 +79,10 @@ finish() {
 
 # 1. A game played and recorded.
 start "$work/played" --record "$work/game.krs"
-sleep 1
+sleep 2  # the start-up sound (1.4 s) before the title
 key() { xdotool key --window "$window" "$@"; sleep 0.3; }
 key Return
-sleep 0.5
+sleep 2  # the game's start sound (1.6 s) before the first piece
 for k in Left Left Up Right space Up shift+Left Right; do key "$k"; done
 xdotool keydown --window "$window" Down; sleep 1.5; xdotool keyup --window "$window" Down
 xdotool key --window "$window" Up Left Left Right
@@ -91,7 +91,9 @@ xdotool keydown --window "$window" Down; sleep 2; xdotool keyup --window "$windo
 xdotool mousemove --window "$window" 300 200 click 1
 sleep 0.3
 key Escape
-sleep 2  # the game-over screen stands still
+sleep 3  # the board fills and the tombstone's sound plays; keys until its end are forgotten
+key space  # ends the look, where the panel's walker moves
+sleep 1.5  # the high-score table stands still
 import -window "$window" "$work/window.png"
 "$probe" close "$window"
 finish "the recorded game"

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The real krablo on a virtual X display: its window, its picture, a game started from the
-# keyboard, a resize, full screen with Alt+Enter under a window manager (openbox, when there is
-# one), and the three ways it ends (the window's close, SIGTERM, Esc on the title screen), each
-# with exit code 0 and the exit message.
+# keyboard, Tab to the text page and back, a resize, full screen with Alt+Enter under a window
+# manager (openbox, when there is one), and the three ways it ends (the window's close,
+# SIGTERM, Esc on the title screen), each with exit code 0 and the exit message.
 # Usage: window_smoke.sh KRABLO X_PROBE. Exit 77 (skipped) when a tool it needs is missing,
 # except in CI (CI set), whose machine is set up to have them all: there it fails.
 set -euo pipefail
@@ -112,15 +112,16 @@ expect_black() {
   [ "$level" = "0" ] || fail "the bar at $area is not black"
 }
 
-# 1. The window at its default size, a game, a resize, and the window's close.
+# 1. The window at its default size, a game, the boss screen, a resize, and the window's close.
 start
 [ "$(geometry)" = "1280x960" ] || fail "the window is $(geometry), not 4 x 320 x 240 on a 1280 x 1024 desktop"
 echo "ok: a window titled KRABLO of 1280 x 960"
 import -window "$window" "$work/start.png"
 expect_sharp "$work/start.png" 1280x960+0+0
-# The frame's white corner and its grey face, through the game's palette (42 of 63 is 170).
+# The frame's white corner and its grey face, through the game's palette (42 of 63 is 170),
+# away from the middle of the screen, where the mouse pointer shows.
 expect_colour "$work/start.png" 0 0 "srgb(255,255,255)" "the title frame"
-expect_colour "$work/start.png" 160 100 "srgb(170,170,170)" "the title frame"
+expect_colour "$work/start.png" 60 60 "srgb(170,170,170)" "the title frame"
 xdotool key --window "$window" Return
 sleep 2
 import -window "$window" "$work/game.png"
@@ -130,6 +131,21 @@ expect_colour "$work/game.png" 114 100 "srgb(85,85,85)" "the well's dark grey le
 colours=$(identify -format '%k' "$work/game.png")
 [ "$colours" -ge 8 ] || fail "the game's screen shows only $colours colours"
 echo "ok: Enter starts a game, shown sharp in $colours colours"
+# Tab: the 80 x 25 text page (720 x 400) in the same 1280 x 960 picture; Esc: the game again.
+text_colour() {
+  convert "$1" -format "%[pixel:p{$(($2 * 1280 / 720 + 1)),$(($3 * 960 / 400 + 1))}]" info:
+}
+xdotool key --window "$window" Tab
+sleep 1
+import -window "$window" "$work/boss.png"
+[ "$(text_colour "$work/boss.png" 350 170)" = "srgb(0,0,170)" ] || fail "Tab: no blue text page"
+[ "$(text_colour "$work/boss.png" 5 395)" = "srgb(0,170,170)" ] || fail "Tab: no cyan bottom line"
+xdotool key --window "$window" Escape
+sleep 1
+import -window "$window" "$work/returned.png"
+expect_colour "$work/returned.png" 160 100 "srgb(0,0,0)" "the play area after Esc"
+expect_colour "$work/returned.png" 114 100 "srgb(85,85,85)" "the well's edge after Esc"
+echo "ok: Tab shows the text page in the window, Esc brings the game back"
 xdotool windowsize "$window" 1000 1000
 sleep 1
 [ "$(geometry)" = "1000x1000" ] || fail "the window did not take the size 1000 x 1000"

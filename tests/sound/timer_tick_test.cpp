@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/machine.h"
+#include "tests/support/memory_view.h"
 #include "tests/support/test_machine.h"
 
 namespace {
@@ -20,9 +21,9 @@ TEST_F(Ticks, GameTickCountsAtTheStandardRate) {
 
 TEST_F(Ticks, TheBiosClockStandsStillWhileTheGameTickRuns) {
   InstallGameTick();
-  const uint16_t bios_before = platform::ReadBiosWord(platform::bda::kTickCount);
+  const uint16_t bios_before = krablo_test::BiosWord(platform::bda::kTickCount);
   RunFor(3 * platform::kPitHz);
-  EXPECT_EQ(platform::ReadBiosWord(platform::bda::kTickCount), bios_before);
+  EXPECT_EQ(krablo_test::BiosWord(platform::bda::kTickCount), bios_before);
 }
 
 TEST_F(Ticks, TickCountWrapsAndDifferencesSurviveIt) {

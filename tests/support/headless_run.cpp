@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
+#include <utility>
 
 namespace krablo_test {
 namespace {
@@ -50,9 +51,20 @@ std::vector<uint8_t> ReadFileBytes(const std::string& path) {
   return {text.begin(), text.end()};
 }
 
-HeadlessResult RunHeadless(const std::string& script, const std::vector<std::string>& options,
-                           const std::vector<std::string>& words) {
-  HeadlessResult result = InScratchDirectory();
+namespace {
+
+// The trace's lines, each split into its time stamp and the rest.
+void ReadTrace(HeadlessResult& result) {
+  std::istringstream trace(ReadWholeFile(result.directory + "/trace"));
+  for (std::string line; std::getline(trace, line);) {
+    const size_t space = line.find(' ');
+    result.trace_ms.push_back(std::atof(line.substr(0, space).c_str()));
+    result.trace.push_back(line.substr(space + 1));
+  }
+}
+
+HeadlessResult RunScript(HeadlessResult result, const std::string& script, const std::vector<std::string>& options,
+                         const std::vector<std::string>& words) {
   const std::string dir = result.directory;
   std::ofstream(dir + "/script") << script;
 
@@ -65,14 +77,23 @@ HeadlessResult RunHeadless(const std::string& script, const std::vector<std::str
     for (const std::string& word : words) AppendWord(command, word);
   }
   Execute(result, command);
-
-  std::istringstream trace(ReadWholeFile(dir + "/trace"));
-  for (std::string line; std::getline(trace, line);) {
-    const size_t space = line.find(' ');
-    result.trace_ms.push_back(std::atof(line.substr(0, space).c_str()));
-    result.trace.push_back(line.substr(space + 1));
-  }
+  ReadTrace(result);
   return result;
+}
+
+}  // namespace
+
+HeadlessResult RunHeadless(const std::string& script, const std::vector<std::string>& options,
+                           const std::vector<std::string>& words) {
+  return RunScript(InScratchDirectory(), script, options, words);
+}
+
+HeadlessResult RunHeadlessAgain(const HeadlessResult& earlier, const std::string& script,
+                                const std::vector<std::string>& options) {
+  HeadlessResult result;
+  result.scratch = earlier.scratch;
+  result.directory = earlier.directory;
+  return RunScript(std::move(result), script, options, {});
 }
 
 HeadlessResult RunProgram(const std::string& binary, const std::vector<std::string>& words,

@@ -18,9 +18,17 @@ struct HeadlessResult {
   std::shared_ptr<ScratchDirectory> scratch;  // removed with the last result that refers to it
 };
 
+// The end of a script whose game is still on: Esc ends the game, a key cuts the look at the
+// filled board short, and Esc on the table leaves the program.
+inline constexpr char kQuitGameAndLeave[] = "press Esc\nwait 3s\npress Space\nwait 1s\npress Esc\n";
+
 // `options` are extra words for the runner (before "--"); `words` its command line after "--".
 HeadlessResult RunHeadless(const std::string& script, const std::vector<std::string>& options = {},
                            const std::vector<std::string>& words = {});
+
+// The program started again where `earlier` ran, on the files it left there.
+HeadlessResult RunHeadlessAgain(const HeadlessResult& earlier, const std::string& script,
+                                const std::vector<std::string>& options = {});
 
 // Runs `binary` with `words`, the shell words of `environment` before it ("env -u DISPLAY");
 // there is no trace.

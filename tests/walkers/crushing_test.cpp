@@ -15,14 +15,14 @@ namespace {
 constexpr uint8_t kBlockColour = 3;
 constexpr uint16_t kSeedTicks = 777;
 
-std::vector<uint8_t> Screen() { return {platform::FrameBuffer(), platform::FrameBuffer() + 64000}; }
+std::vector<uint8_t> Screen() { return {krablo_test::Screen(), krablo_test::Screen() + 64000}; }
 
 // The pixels outside `skip` that changed to anything but the black of an erased walker.
 int Repainted(const std::vector<uint8_t>& before, const std::function<bool(int, int)>& skip) {
   int count = 0;
   for (int y = 0; y < 200; ++y)
     for (int x = 0; x < 320; ++x) {
-      const uint8_t now = platform::FrameBuffer()[y * 320 + x];
+      const uint8_t now = krablo_test::Screen()[y * 320 + x];
       count += !skip(x, y) && now != before[y * 320 + x] && now != 16;
     }
   return count;
@@ -43,7 +43,7 @@ class Crushing : public krablo_test::WalkerTest {
     for (int y = 0; y < 8; ++y)
       for (int x = 0; x < 9; ++x) {
         const uint8_t m = mark.Pixels()[y * 9 + x];
-        const uint8_t shown = platform::FrameBuffer()[(8 * row + y) * 320 + 115 + 9 * column + x];
+        const uint8_t shown = krablo_test::Screen()[(8 * row + y) * 320 + 115 + 9 * column + x];
         if (shown != (m != 0 ? m : kBlockColour)) return false;
       }
     return true;

@@ -10,6 +10,7 @@
 #include "platform/memory.h"
 #include "playfield/board.h"
 #include "common/random.h"
+#include "tests/support/memory_view.h"
 #include "tests/support/test_machine.h"
 #include "walkers/walker.h"
 
@@ -39,7 +40,7 @@ class WalkerTest : public MachineTest {
   static void EmptyBoard() {
     Board.fill(kFree);
     for (int c = 0; c < kBoardColumns; ++c) Board[kFloorRow * kBoardColumns + c] = kFilled;
-    std::fill_n(platform::FrameBuffer(), 64000, 0);
+    std::fill_n(krablo_test::Screen(), 64000, 0);
   }
   static void Fill(int column, int row) { Board[row * kBoardColumns + column] = kFilled; }
   static void SeedRandom(uint16_t bios_ticks) {
@@ -55,7 +56,7 @@ class WalkerTest : public MachineTest {
     loose_.push_back(w);
     w->Y = y;
     w->Frame = frame;
-    std::fill_n(platform::FrameBuffer(), 64000, 0);
+    std::fill_n(krablo_test::Screen(), 64000, 0);
     speaker.clear();
     return *w;
   }

@@ -30,7 +30,7 @@ Pixels Shown() {
   Pixels pixels;
   for (int y = 0; y < 200; ++y)
     for (int x = 0; x < 320; ++x) {
-      const uint8_t v = platform::FrameBuffer()[y * 320 + x];
+      const uint8_t v = krablo_test::Screen()[y * 320 + x];
       if (v != 0 && v != 16) pixels.insert({x, y, v});
     }
   return pixels;
@@ -152,10 +152,10 @@ TEST_F(Walkers, TheStepsGoThroughTheListNewestFirst) {
   SpawnWalker(130);
   WalkerList->Frame = 0;        // the newer one walks right, to 131
   WalkerList->next->Frame = 8;  // the older one left, to 133, over it
-  std::fill_n(platform::FrameBuffer(), 64000, 0);
+  std::fill_n(krablo_test::Screen(), 64000, 0);
   StepAllWalkers();
   const Pixels stepped = Shown();
-  std::fill_n(platform::FrameBuffer(), 64000, 0);
+  std::fill_n(krablo_test::Screen(), 64000, 0);
   PutSilhouette(130, 184, 16, *WalkerFrames[0]);
   PutImage(131, 184, true, *WalkerFrames[1]);
   PutSilhouette(134, 184, 16, *WalkerFrames[8]);

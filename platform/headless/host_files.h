@@ -1,0 +1,25 @@
+// The runner's own files: the script it reads and the shots, dumps, trace and sound it writes.
+// None of them may block the run in open() or fail without saying why.
+#pragma once
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace platform::headless {
+
+// What errno says, for a message: "No space left on device".
+std::string Reason(int error_number);
+
+// Opens the script for reading: "-" is standard input, anything else must be a regular file
+// or a terminal (a FIFO would hang the run in open()). Null with `error` on failure.
+std::FILE* OpenScript(const std::string& path, std::string& error);
+
+// Opens `path` for writing without waiting for a FIFO's reader; with `regular_only`, anything
+// but a regular file or a terminal is refused. Null with `error` on failure.
+std::FILE* OpenOutput(const std::string& path, bool regular_only, std::string& error);
+
+// Writes a shot or a dump whole, to a regular file or a terminal.
+bool WriteOutputFile(const std::string& path, const std::vector<uint8_t>& bytes, std::string& error);
+
+}  // namespace platform::headless

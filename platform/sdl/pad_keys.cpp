@@ -1,0 +1,74 @@
+#include "platform/sdl/pad_keys.h"
+
+#include <vector>
+
+namespace platform::sdl {
+namespace {
+
+constexpr Key Grey(uint8_t code) { return static_cast<Key>(kExtendedKey | code); }
+
+constexpr Key kUp = Grey(0x48), kDown = Grey(0x50), kLeft = Grey(0x4B), kRight = Grey(0x4D);
+
+}  // namespace
+
+Key KeyForPadControl(PadControl control) {
+  switch (control) {
+    case PadControl::DpadUp:
+    case PadControl::StickUp:
+    case PadControl::A: return kUp;
+    case PadControl::DpadDown:
+    case PadControl::StickDown: return kDown;
+    case PadControl::DpadLeft:
+    case PadControl::StickLeft: return kLeft;
+    case PadControl::DpadRight:
+    case PadControl::StickRight: return kRight;
+    case PadControl::B: return 0x39;       // Space
+    case PadControl::X: return 0x0E;       // Backspace
+    case PadControl::Y: return 0x0F;       // Tab
+    case PadControl::Start: return 0x1C;   // Enter
+    case PadControl::Back: return 0x01;    // Esc
+  }
+  return 0;
+}
+
+void PadKeys::Set(int pad, PadControl control, bool held) {
+  const Key key = KeyForPadControl(control);
+  if (held) {
+    if (held_.insert({pad, control}).second && holders_[key]++ == 0) feed_.Press(key);
+    return;
+  }
+  if (held_.erase({pad, control}) == 0) return;
+  if (--holders_[key] == 0) {
+    holders_.erase(key);
+    feed_.Release(key);
+  }
+}
+
+void PadKeys::Stick(int pad, StickAxis axis, int value) {
+  const bool horizontal = axis == StickAxis::Horizontal;
+  SetStickSide(pad, horizontal ? PadControl::StickLeft : PadControl::StickUp, -value);
+  SetStickSide(pad, horizontal ? PadControl::StickRight : PadControl::StickDown, value);
+}
+
+void PadKeys::SetStickSide(int pad, PadControl side, int push) {
+  if (push >= kStickPushed) {
+    Set(pad, side, true);
+  } else if (push < kStickReleased) {
+    Set(pad, side, false);
+  }
+}
+
+void PadKeys::ReleasePad(int pad) {
+  std::vector<PadControl> held;
+  for (const auto& [holder, control] : held_) {
+    if (holder == pad) held.push_back(control);
+  }
+  for (PadControl control : held) Set(pad, control, false);
+}
+
+void PadKeys::Forget() {
+  held_.clear();
+  holders_.clear();
+}
+
+}  // namespace platform::sdl

@@ -1,0 +1,121 @@
+// The golden run: one seed and one script through a whole game on the headless machine (start,
+// pieces moved, turned and dropped, the stack ending the game, Esc leaving the program). Its
+// trace, with every event's machine time, and a hash of its last frame (the 64,000 pixels and
+// the DAC) are kept in golden_run.txt beside this file. When a change moves the machine's
+// timing or what it draws, this test fails and names the first line that moved.
+//
+// A change that is meant to move them (a new cost in the machine, walkers, sample playback)
+// rewrites the file on purpose:
+//
+//     KRABLO_UPDATE_GOLDEN=1 build/tests/krablo-tests --gtest_filter='GoldenRun.*'
+//
+// and commits it with the reason in the commit message. Look at the diff first: every line
+// that moved should be one the change explains.
+#include <gtest/gtest.h>
+
+#include <cinttypes>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/support/headless_run.h"
+
+namespace {
+
+using krablo_test::HeadlessResult;
+using krablo_test::ReadWholeFile;
+using krablo_test::RunHeadless;
+
+const char kGoldenFile[] = KRABLO_SOURCE_DIR "/tests/scenario/golden_run.txt";
+const std::vector<std::string> kSeed = {"--seed", "1993"};
+
+// Each piece: columns to move (negative to the left), then turns, then a drop held a while.
+struct PiecePlay {
+  int columns;
+  int turns;
+};
+const PiecePlay kPieces[] = {{-3, 1}, {4, 0}, {-1, 2}, {2, 1}, {0, 3},
+                             {-4, 0}, {3, 2}, {1, 1},  {-2, 0}, {0, 1}};
+
+std::string GoldenScript() {
+  std::string script = "wait 1s\npress Enter\nwait 1500ms\n";
+  for (const PiecePlay& piece : kPieces) {
+    const std::string key = piece.columns < 0 ? "Left" : "Right";
+    for (int i = 0; i < std::abs(piece.columns); ++i) script += "press " + key + "\n";
+    for (int i = 0; i < piece.turns; ++i) script += "press Up\n";
+    script += "down Down\nwait 400ms\nup Down\nwait 300ms\n";
+  }
+  // The rest of the pieces fall where they enter until the stack ends the game.
+  return script + "wait 600s\ndump last\npress Esc\n";
+}
+
+// FNV-1a, 64 bits.
+std::string HashOf(const std::string& bytes) {
+  uint64_t hash = 14695981039346656037u;
+  for (char c : bytes) {
+    hash ^= static_cast<uint8_t>(c);
+    hash *= 1099511628211u;
+  }
+  char text[17];
+  std::snprintf(text, sizeof text, "%016" PRIx64, hash);
+  return text;
+}
+
+// The file's text: the trace as the runner wrote it, then the last frame's hash.
+std::string GoldenText(const HeadlessResult& run) {
+  const std::string frame = "frame " + HashOf(ReadWholeFile(run.directory + "/last")) + "\n";
+  return ReadWholeFile(run.directory + "/trace") + frame;
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+// Where two texts part, as a message that names the line.
+std::string FirstDifference(const std::string& kept, const std::string& now) {
+  const std::vector<std::string> a = Lines(kept), b = Lines(now);
+  size_t i = 0;
+  while (i < a.size() && i < b.size() && a[i] == b[i]) ++i;
+  const std::string was = i < a.size() ? a[i] : "(end)", is = i < b.size() ? b[i] : "(end)";
+  return "line " + std::to_string(i + 1) + " was \"" + was + "\", is now \"" + is + "\" (" +
+         std::to_string(a.size()) + " lines kept, " + std::to_string(b.size()) + " now)";
+}
+
+bool UpdateAsked() {
+  const char* update = std::getenv("KRABLO_UPDATE_GOLDEN");
+  return update != nullptr && std::string(update) == "1";
+}
+
+TEST(GoldenRun, TheWholeGameKeepsItsTimingAndItsLastFrame) {
+  const HeadlessResult run = RunHeadless(GoldenScript(), kSeed);
+  ASSERT_EQ(run.status, 0) << run.errors;
+  // The run is a whole game: it began, the stack ended it long before Esc left the title.
+  const std::vector<std::string> keyboard = krablo_test::TraceLines(run, "vector 9");
+  ASSERT_EQ(keyboard, (std::vector<std::string>{"vector 9 program", "vector 9 bios"}));
+  for (size_t i = 0; i < run.trace.size(); ++i) {
+    if (run.trace[i] == "vector 9 bios") {
+      EXPECT_LT(run.trace_ms[i], 600000) << "the game ended by itself";
+    }
+  }
+  ASSERT_EQ(run.trace.back(), "exit 0");
+
+  const std::string now = GoldenText(run);
+  if (UpdateAsked()) {
+    std::ofstream(kGoldenFile, std::ios::binary) << now;
+    std::printf("rewrote %s\n", kGoldenFile);
+    return;
+  }
+  const std::string kept = ReadWholeFile(kGoldenFile);
+  ASSERT_FALSE(kept.empty()) << kGoldenFile << " is missing; KRABLO_UPDATE_GOLDEN=1 writes it";
+  EXPECT_TRUE(kept == now) << "the golden run moved: " << FirstDifference(kept, now) << "\nIf the "
+                           << "change means it, rewrite " << kGoldenFile << " with "
+                           << "KRABLO_UPDATE_GOLDEN=1 and give the reason in the commit message.";
+}
+
+}  // namespace
