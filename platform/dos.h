@@ -12,7 +12,10 @@ using FileHandle = int;
 inline constexpr FileHandle kNoFile = -1;
 
 // A file that nobody may write carries DOS's read-only attribute: opening it for update,
-// creating, renaming or deleting over it is refused, whoever runs the machine.
+// creating, renaming or deleting over it is refused, whoever runs the machine; so it is for a
+// file nobody may read, one the user running the machine may not read and write, and any name
+// that is not a plain file (a directory, a pipe, a device, a symbolic link, which is never
+// followed). A directory nobody may write takes no new names, renames or deletes.
 
 // Open an existing file for reading and writing; kNoFile when it cannot be.
 FileHandle OpenFile(std::string_view name);

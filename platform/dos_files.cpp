@@ -4,20 +4,38 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstring>
 
 namespace platform {
 namespace {
 
 constexpr FileHandle kFirstHandle = 5;  // 0..4 are the standard devices
+constexpr mode_t kAnyRead = S_IRUSR | S_IRGRP | S_IROTH;
 constexpr mode_t kAnyWrite = S_IWUSR | S_IWGRP | S_IWOTH;
 
-bool IsPlainFile(const struct stat& info) { return S_ISREG(info.st_mode); }
+enum class Entry { kMissing, kOurs, kNotOurs };
 
-// Nobody may write it: the host lets root write it all the same, DOS does not.
-bool IsReadOnly(const std::string& path) {
+// What a name in the directory is to the machine. A symbolic link is never followed: the
+// names are the directory's own entries, not ways out of it, and a save replaces the entry,
+// which would leave the file read through the link behind. Only a plain file that may be
+// both read and written is the machine's to open, replace or delete; the host lets root read
+// and write any file, DOS refuses a read-only one whoever runs it, and a file nobody may read
+// is refused as well, so that nothing is replaced unread.
+Entry Inspect(const std::string& path) {
   struct stat info {};
-  return ::stat(path.c_str(), &info) == 0 && (info.st_mode & kAnyWrite) == 0;
+  if (::lstat(path.c_str(), &info) != 0) return errno == ENOENT ? Entry::kMissing : Entry::kNotOurs;
+  if (!S_ISREG(info.st_mode) || (info.st_mode & kAnyRead) == 0 || (info.st_mode & kAnyWrite) == 0) {
+    return Entry::kNotOurs;
+  }
+  return ::access(path.c_str(), R_OK | W_OK) == 0 ? Entry::kOurs : Entry::kNotOurs;
+}
+
+// A directory nobody may write is a write-protected disk: no name is added, changed or taken
+// away in it, root or not. Its files may still be written where they lie.
+bool TakesNewNames(const std::string& directory) {
+  struct stat info {};
+  return ::stat(directory.c_str(), &info) == 0 && (info.st_mode & kAnyWrite) != 0;
 }
 
 // A rename is only kept once the directory that names the file is on the disk.
@@ -45,14 +63,18 @@ FileHandle DosFiles::Open(std::string_view name, bool create) {
   for (size_t i = 0; i < open_.size(); ++i) {
     if (open_[i].descriptor >= 0) continue;
     const std::string path = PathOf(name);
-    if (IsReadOnly(path)) return kNoFile;
-    const int flags = create ? O_RDWR | O_CREAT | O_TRUNC : O_RDWR;
-    const int descriptor = ::open(path.c_str(), flags | O_CLOEXEC | O_NONBLOCK, 0644);
+    const Entry entry = Inspect(path);
+    if (entry == Entry::kNotOurs || (create && entry == Entry::kMissing && !TakesNewNames(directory_))) {
+      return kNoFile;
+    }
+    // O_NOFOLLOW: a link put in place since the look above is refused, not followed.
+    const int flags = (create ? O_RDWR | O_CREAT | O_TRUNC : O_RDWR) | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK;
+    const int descriptor = ::open(path.c_str(), flags, 0644);
     if (descriptor < 0) return kNoFile;
     // Only a plain file: a pipe or a device by that name would make the machine wait on the
     // outside world.
     struct stat info {};
-    if (::fstat(descriptor, &info) != 0 || !IsPlainFile(info)) {
+    if (::fstat(descriptor, &info) != 0 || !S_ISREG(info.st_mode)) {
       ::close(descriptor);
       return kNoFile;
     }
@@ -120,13 +142,16 @@ bool DosFiles::Commit(FileHandle file) {
 }
 
 bool DosFiles::Rename(std::string_view from, std::string_view to) {
-  if (!AcceptableName(from) || !AcceptableName(to)) return false;
+  if (!AcceptableName(from) || !AcceptableName(to) || !TakesNewNames(directory_)) return false;
   const std::string old_path = PathOf(from), new_path = PathOf(to);
   struct stat source {}, target {};
-  if (::stat(old_path.c_str(), &source) != 0 || !IsPlainFile(source)) return false;
-  if (::stat(new_path.c_str(), &target) == 0) {
-    if (!IsPlainFile(target) || (target.st_mode & kAnyWrite) == 0) return false;
-    if (::chmod(old_path.c_str(), target.st_mode & 07777) != 0) return false;
+  if (::lstat(old_path.c_str(), &source) != 0 || !S_ISREG(source.st_mode)) return false;
+  const Entry replaced = Inspect(new_path);
+  if (replaced == Entry::kNotOurs) return false;
+  if (replaced == Entry::kOurs) {
+    if (::lstat(new_path.c_str(), &target) != 0 || ::chmod(old_path.c_str(), target.st_mode & 07777) != 0) {
+      return false;
+    }
   }
   if (::rename(old_path.c_str(), new_path.c_str()) != 0) return false;
   CommitDirectory(directory_);
@@ -135,11 +160,9 @@ bool DosFiles::Rename(std::string_view from, std::string_view to) {
 }
 
 bool DosFiles::Delete(std::string_view name) {
-  if (!AcceptableName(name)) return false;
+  if (!AcceptableName(name) || !TakesNewNames(directory_)) return false;
   const std::string path = PathOf(name);
-  struct stat info {};
-  if (::stat(path.c_str(), &info) != 0 || !IsPlainFile(info) || IsReadOnly(path)) return false;
-  if (::unlink(path.c_str()) != 0) return false;
+  if (Inspect(path) != Entry::kOurs || ::unlink(path.c_str()) != 0) return false;
   trace_("file delete " + std::string(name));
   return true;
 }

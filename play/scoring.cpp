@@ -1,8 +1,8 @@
 #include "play/scoring.h"
 
 #include "assets/resources.h"
-#include "play/game_services.h"
 #include "play/game_state.h"
+#include "shell/game_options.h"
 #include "sound/sample_player.h"
 #include "walkers/walker.h"
 

@@ -9,12 +9,13 @@
 #include "mouse/mouse_service.h"
 #include "platform/cpu.h"
 #include "platform/dos.h"
-#include "play/game_services.h"
 #include "play/keyboard_handler.h"
 #include "play/panels.h"
 #include "play/play_loop.h"
 #include "scores/game_over.h"
 #include "scores/score_file.h"
+#include "shell/game_options.h"
+#include "shell/hot_spots.h"
 #include "shell/switches.h"
 #include "shell/title_frame.h"
 #include "shell/title_phase.h"
@@ -74,6 +75,7 @@ void StartUp() {
   IconPhase = 0;
   HighlightRow = kNoGameYet;
   LoadScoreFile(StartLevel, StartHeight, CrushMode, PlayerName, HighScores);
+  TitleButtons = BuildTitleButtons();
   TitleShowsTitle = true;
 }
 
@@ -95,6 +97,8 @@ void RunOuterLoop() {
 // Everything a normal exit does before the exit sound.
 void LeaveProgram() {
   SaveScoreFile(StartLevel, StartHeight, CrushMode, PlayerName.Text(), HighScores);
+  FreeHotSpots(TitleButtons);
+  TitleButtons = nullptr;
   FreeFont(GameFont);
   PrintMessage(kExitMessage);
 }

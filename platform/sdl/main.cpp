@@ -1,11 +1,9 @@
 // krablo: the game in a window, with sound, keyboard and mouse.
 #include <SDL.h>
 
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <ctime>
 #include <optional>
 #include <string>
 #include <vector>
@@ -13,6 +11,7 @@
 #include "platform/close_signals.h"
 #include "platform/headless/host_files.h"
 #include "platform/headless/script.h"
+#include "platform/host/wall_clock.h"
 #include "platform/sdl/data_directory.h"
 #include "platform/sdl/held_errors.h"
 #include "platform/sdl/options.h"
@@ -22,17 +21,6 @@ namespace {
 
 constexpr int kNoWindow = 1;
 constexpr int kNoDataDirectory = 1;
-
-uint64_t MicrosecondsSinceMidnight() {
-  using namespace std::chrono;
-  const auto now = system_clock::now();
-  const std::time_t seconds = system_clock::to_time_t(now);
-  std::tm local{};
-  localtime_r(&seconds, &local);
-  const auto micros = duration_cast<microseconds>(now.time_since_epoch()).count() % 1000000;
-  const uint64_t whole = static_cast<uint64_t>(local.tm_hour * 3600 + local.tm_min * 60 + local.tm_sec);
-  return whole * 1000000 + static_cast<uint64_t>(micros);
-}
 
 // Without a display SDL tries one video driver after another, and the libraries under them
 // complain on standard error as each fails, before SDL falls back to drawing nowhere. Those
@@ -119,7 +107,7 @@ int main(int argc, char** argv) {
   platform::MachineConfig config;
   config.command_line = options.command_line;
   config.file_directory = *data_directory;
-  config.time_of_day_ticks = BiosTicksAt(MicrosecondsSinceMidnight());
+  config.time_of_day_ticks = platform::BiosTicksAt(platform::MicrosecondsSinceMidnight());
   std::vector<platform::headless::ScriptAction> replay;
   if (!options.replay.empty() && !ReadReplay(options.replay, replay, config)) return platform::kUsageErrorStatus;
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");

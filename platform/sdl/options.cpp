@@ -4,8 +4,6 @@
 #include <functional>
 #include <optional>
 
-#include "platform/clock.h"
-#include "platform/pc.h"
 
 namespace platform::sdl {
 
@@ -73,13 +71,6 @@ ProgramInterface DesktopInterface(DesktopOptions& options) {
        }},
   };
   return interface;
-}
-
-uint32_t BiosTicksAt(uint64_t microseconds_since_midnight) {
-  // The BIOS's day has 1800B0h ticks; the clock's rate would make the last seconds count past it.
-  constexpr uint64_t kLastTick = kBiosTicksPerDay - 1;
-  const uint64_t ticks = microseconds_since_midnight * kPitHz / (kBiosTickClocks * 1000000);
-  return static_cast<uint32_t>(ticks < kLastTick ? ticks : kLastTick);
 }
 
 }  // namespace platform::sdl

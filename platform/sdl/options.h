@@ -27,7 +27,4 @@ inline constexpr int kMaxSpeed = 100;
 // (1 to kMaxSpeed) write or play the run; after "--" every word is the program's.
 ProgramInterface DesktopInterface(DesktopOptions& options);
 
-// The BIOS tick count at a time of day, for the machine's clock at power-on.
-uint32_t BiosTicksAt(uint64_t microseconds_since_midnight);
-
 }  // namespace platform::sdl

@@ -7,7 +7,7 @@
 #include <utility>
 
 #include "platform/keys.h"
-#include "platform/sdl/keyboard_feed.h"
+#include "platform/host/keyboard_feed.h"
 
 namespace platform::sdl {
 

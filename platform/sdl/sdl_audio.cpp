@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "platform/sdl/audio_drift.h"
+#include "platform/host/audio_drift.h"
 #include "platform/speaker.h"
 
 namespace platform::sdl {

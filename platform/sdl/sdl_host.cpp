@@ -1,13 +1,13 @@
 #include "platform/sdl/sdl_host.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 
 #include "platform/close_signals.h"
 #include "platform/headless/script_input.h"
+#include "platform/host/wall_clock.h"
 #include "platform/pointer_overlay.h"
 #include "shell/main_line.h"
 
@@ -20,11 +20,6 @@ constexpr Clocks kPaceInterval = ClocksFromMs(5);
 // says something came, and this often besides, for what arrives by other ways.
 constexpr int64_t kPumpMicros = 16000;
 constexpr int64_t kNeverPumped = INT64_MIN / 2;
-
-int64_t WallMicros() {
-  using namespace std::chrono;
-  return duration_cast<microseconds>(steady_clock::now().time_since_epoch()).count();
-}
 
 }  // namespace
 

@@ -1,7 +1,8 @@
 #include "platform/sdl/sdl_input.h"
 
-#include "platform/sdl/scancode_map.h"
-#include "platform/sdl/typed_text.h"
+#include "platform/host/key_input.h"
+#include "platform/host/scancode_map.h"
+#include "platform/host/typed_text.h"
 
 namespace platform::sdl {
 namespace {
@@ -68,12 +69,7 @@ void DesktopInput::KeyDown(const SDL_KeyboardEvent& event) {
     window_.ToggleFullscreen();
     return;
   }
-  if (feed_.BiosTypes() && IsTypingKey(*key)) {
-    const KeyPressPlan plan = PlanTypingKey(*key, text, feed_.shift_state());
-    for (uint16_t word : plan.keystrokes) feed_.Type(word);
-    if (!plan.send_key) return;
-  }
-  feed_.Press(*key);
+  PressKey(feed_, *key, text);
 }
 
 void DesktopInput::KeyUp(const SDL_KeyboardEvent& event) {
@@ -86,8 +82,7 @@ void DesktopInput::KeyUp(const SDL_KeyboardEvent& event) {
 void DesktopInput::Text(std::string_view utf8) { Type(DecodeUtf8(utf8), 0); }
 
 void DesktopInput::Type(std::u32string_view text, uint8_t scan_code) {
-  if (text.empty() || !feed_.BiosTypes()) return;
-  for (uint16_t word : Keystrokes(text, scan_code)) feed_.Type(word);
+  TypeText(feed_, text, scan_code);
 }
 
 void DesktopInput::Motion(int x, int y) { motion_ = ScreenPixelAt(window_.picture(), x, y); }

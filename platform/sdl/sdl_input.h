@@ -9,8 +9,8 @@
 #include <string_view>
 
 #include "platform/machine.h"
-#include "platform/sdl/keyboard_feed.h"
-#include "platform/sdl/recorder.h"
+#include "platform/host/keyboard_feed.h"
+#include "platform/host/recorder.h"
 #include "platform/sdl/sdl_pads.h"
 #include "platform/sdl/sdl_window.h"
 

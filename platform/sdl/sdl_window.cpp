@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "platform/sdl/frame_diff.h"
+#include "platform/host/frame_diff.h"
 
 namespace platform::sdl {
 namespace {

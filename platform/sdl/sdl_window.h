@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/display.h"
-#include "platform/sdl/picture_layout.h"
+#include "platform/host/picture_layout.h"
 
 namespace platform::sdl {
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/memory.h"
+#include "tests/support/headless_run.h"
 #include "tests/support/test_machine.h"
 
 namespace {
@@ -97,6 +98,59 @@ TEST_F(Dos, OnlyPlainFileNamesOfTheProgramsDirectoryAreOpened) {
     EXPECT_EQ(platform::OpenFile(name), platform::kNoFile) << name;
   }
   EXPECT_FALSE(std::filesystem::exists(files.File("sub/KRABLO.HST")));
+}
+
+TEST_F(Dos, ALinkIsNeverFollowedAndNeverReplaced) {
+  krablo_test::ScratchDirectory elsewhere;
+  std::ofstream(elsewhere.File("TARGET")) << "theirs";
+  std::ofstream(files.File("NEW.TMP")) << "new";
+  for (const char* name : {"OUT.LNK", "IN.LNK"}) {
+    const std::string target = name[0] == 'O' ? elsewhere.File("TARGET") : files.File("NEW.TMP");
+    std::filesystem::create_symlink(target, files.File(name));
+    EXPECT_EQ(platform::OpenFile(name), platform::kNoFile) << name;
+    EXPECT_EQ(platform::CreateFile(name), platform::kNoFile) << name << ": creating over it cuts nothing";
+    EXPECT_FALSE(platform::RenameFile("NEW.TMP", name)) << name;
+    EXPECT_FALSE(platform::RenameFile(name, "MOVED")) << name;
+    EXPECT_FALSE(platform::DeleteFile(name)) << name;
+    EXPECT_TRUE(std::filesystem::is_symlink(files.File(name))) << name;
+    EXPECT_EQ(std::filesystem::read_symlink(files.File(name)), target) << name;
+  }
+  EXPECT_EQ(krablo_test::ReadWholeFile(elsewhere.File("TARGET")), "theirs");
+  EXPECT_EQ(krablo_test::ReadWholeFile(files.File("NEW.TMP")), "new");
+}
+
+// Root reads and writes whatever it likes; the machine keeps to the permission bits all the
+// same, so the game meets the same refusals whoever runs it.
+TEST_F(Dos, AFileNobodyMayReadOrWriteIsRefusedAsAReadOnlyOneIs) {
+  std::ofstream(files.File("NEW.TMP")) << "new";
+  for (const mode_t mode : {0000, 0200, 0222, 0444}) {
+    std::ofstream(files.File("KEPT.DAT")) << "kept";
+    ASSERT_EQ(chmod(files.File("KEPT.DAT").c_str(), mode), 0);
+    EXPECT_EQ(platform::OpenFile("KEPT.DAT"), platform::kNoFile) << std::oct << mode;
+    EXPECT_EQ(platform::CreateFile("KEPT.DAT"), platform::kNoFile) << std::oct << mode;
+    EXPECT_FALSE(platform::RenameFile("NEW.TMP", "KEPT.DAT")) << std::oct << mode;
+    EXPECT_FALSE(platform::DeleteFile("KEPT.DAT")) << std::oct << mode;
+    ASSERT_EQ(chmod(files.File("KEPT.DAT").c_str(), 0644), 0);  // readable again, by the test
+    EXPECT_EQ(krablo_test::ReadWholeFile(files.File("KEPT.DAT")), "kept") << std::oct << mode;
+    std::filesystem::remove(files.File("KEPT.DAT"));
+  }
+}
+
+TEST_F(Dos, ADirectoryNobodyMayWriteTakesNoNewNamesButItsFilesAreWritten) {
+  std::ofstream(files.File("OLD.DAT")) << "old";
+  std::ofstream(files.File("NEW.TMP")) << "new";
+  ASSERT_EQ(chmod(files.path().c_str(), 0555), 0);
+  EXPECT_EQ(platform::CreateFile("FRESH.DAT"), platform::kNoFile);
+  EXPECT_FALSE(platform::RenameFile("NEW.TMP", "OLD.DAT"));
+  EXPECT_FALSE(platform::DeleteFile("NEW.TMP"));
+  const platform::FileHandle old = platform::OpenFile("OLD.DAT");
+  ASSERT_NE(old, platform::kNoFile);
+  EXPECT_EQ(platform::WriteFile(old, "OLD", 3), 3u);
+  platform::CloseFile(old);
+  ASSERT_EQ(chmod(files.path().c_str(), 0755), 0);
+  EXPECT_EQ(krablo_test::ReadWholeFile(files.File("OLD.DAT")), "OLD");
+  EXPECT_FALSE(std::filesystem::exists(files.File("FRESH.DAT")));
+  EXPECT_TRUE(std::filesystem::exists(files.File("NEW.TMP")));
 }
 
 TEST_F(Dos, TheCommandTailIsSplitAtBlanksAndCut) {

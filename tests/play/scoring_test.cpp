@@ -7,9 +7,9 @@
 
 #include "assets/resources.h"
 #include "graphics/font.h"
-#include "play/game_services.h"
 #include "play/game_state.h"
 #include "playfield/line_clear.h"
+#include "shell/game_options.h"
 #include "tests/support/test_machine.h"
 #include "walkers/walker.h"
 

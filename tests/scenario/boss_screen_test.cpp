@@ -44,7 +44,7 @@ std::string PlayArea(const std::string& dump) {
 // game tick, so that the panel icon has not moved on between the dumps on either side.
 TEST(BossScreen, TabShowsTheTextPageAndEscBringsTheGameBackAsItWas) {
   const HeadlessResult run = RunHeadless(
-      "wait 2s\npress A\nat 4.52s\ndump before\npress Tab\nwait 1s\nshot boss.png\n"
+      "wait 2s\npress Enter\nat 4.52s\ndump before\npress Tab\nwait 1s\nshot boss.png\n"
       "at 7.54s\npress Esc 1ms\ndump after\nwait 1s\ndump later\n" + std::string(krablo_test::kQuitGameAndLeave),
       {"--seed", "4242"});
   ASSERT_EQ(run.status, 0);

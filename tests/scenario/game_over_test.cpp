@@ -12,6 +12,7 @@
 namespace {
 
 using krablo_test::HeadlessResult;
+using krablo_test::kLeaveFromTheTable;
 using krablo_test::kQuitGameAndLeave;
 using krablo_test::ReadFileBytes;
 using krablo_test::RunHeadless;
@@ -72,9 +73,11 @@ TEST(GameOver, WalkersAliveAtTheEndAreBuriedButNotCounted) {
 }
 
 TEST(GameOver, AKeyDuringTheLookEndsItAndIsNotPassedOn) {
-  // Esc ends the game at 3.5 s; the look has begun by 7 s, and Esc there must not leave.
+  // Esc ends the game at 3.5 s; the look has begun by 7 s, and Esc there must not leave. Enter
+  // on the table brings the title screen back, and Enter there starts the second game.
   const auto run = RunHeadless(
-      "wait 1500ms\npress Enter\nwait 2s\npress Esc\nat 7s\npress Esc\nwait 1s\ndump table\npress Enter\nwait 1s\n" +
+      "wait 1500ms\npress Enter\nwait 2s\npress Esc\nat 7s\npress Esc\nwait 1s\ndump table\npress Enter\nwait 1s\n"
+      "press Enter\nwait 1s\n" +
           std::string(kQuitGameAndLeave),
       kSeed);
   ASSERT_EQ(run.status, 0);
@@ -91,7 +94,7 @@ TEST(GameOver, TheFinishedGameIsHighlightedInTheTableAndKeptInTheFileAcrossARest
   // Three key presses in the first game, none in the second.
   const auto first = RunHeadless(
       "wait 1500ms\npress Enter\nwait 2s\npress Left\npress Left\npress Right\nwait 500ms\npress Esc\nwait 3s\n"
-      "press Space\nwait 1s\ndump table\npress Esc\n",
+      "press Space\nwait 1s\ndump table\n" + std::string(kLeaveFromTheTable),
       kSeed);
   ASSERT_EQ(first.status, 0);
   EXPECT_EQ(HighlightedRow(first, "table"), 0);
@@ -101,7 +104,7 @@ TEST(GameOver, TheFinishedGameIsHighlightedInTheTableAndKeptInTheFileAcrossARest
   EXPECT_EQ(StoredEntry(first, 1).keys, 0u) << "the rest of the table is empty";
 
   const auto again = RunHeadlessAgain(first, "wait 1500ms\npress Enter\nwait 2s\npress Esc\nwait 3s\npress Space\n"
-                                             "wait 1s\ndump table\npress Esc\n", kSeed);
+                                             "wait 1s\ndump table\n" + std::string(kLeaveFromTheTable), kSeed);
   ASSERT_EQ(again.status, 0);
   // Both games end at Score 0: the newer one goes above the one the file kept.
   ASSERT_EQ(StoredEntry(again, 0).score, game.score);

@@ -31,6 +31,8 @@ using krablo_test::RunHeadless;
 
 const char kGoldenFile[] = KRABLO_SOURCE_DIR "/tests/scenario/golden_run.txt";
 const std::vector<std::string> kSeed = {"--seed", "1993"};
+// Well after the game has ended and its table has come up, before the title screen takes over.
+constexpr int kTableUp = 60000;
 
 // Each piece: columns to move (negative to the left), then turns, then a drop held a while.
 struct PiecePlay {
@@ -48,8 +50,9 @@ std::string GoldenScript() {
     for (int i = 0; i < piece.turns; ++i) script += "press Up\n";
     script += "down Down\nwait 400ms\nup Down\nwait 300ms\n";
   }
-  // The rest of the pieces fall where they enter until the stack ends the game.
-  return script + "wait 600s\ndump last\npress Esc\n";
+  // The rest of the pieces fall where they enter until the stack ends the game (at about 42 s);
+  // the look at the filled board and the table follow, and the table is left from.
+  return script + "at " + std::to_string(kTableUp) + "ms\ndump last\n" + krablo_test::kLeaveFromTheTable;
 }
 
 // FNV-1a, 64 bits.
@@ -95,12 +98,12 @@ bool UpdateAsked() {
 TEST(GoldenRun, TheWholeGameKeepsItsTimingAndItsLastFrame) {
   const HeadlessResult run = RunHeadless(GoldenScript(), kSeed);
   ASSERT_EQ(run.status, 0) << run.errors;
-  // The run is a whole game: it began, the stack ended it long before Esc left the title.
+  // The run is a whole game: it began, and the stack ended it long before the table was left.
   const std::vector<std::string> keyboard = krablo_test::TraceLines(run, "vector 9");
   ASSERT_EQ(keyboard, (std::vector<std::string>{"vector 9 program", "vector 9 bios"}));
   for (size_t i = 0; i < run.trace.size(); ++i) {
     if (run.trace[i] == "vector 9 bios") {
-      EXPECT_LT(run.trace_ms[i], 600000) << "the game ended by itself";
+      EXPECT_LT(run.trace_ms[i], kTableUp - 11000) << "the game ended by itself, its look too";
     }
   }
   ASSERT_EQ(run.trace.back(), "exit 0");

@@ -17,13 +17,16 @@ using krablo_test::TraceLines;
 using Lines = std::vector<std::string>;
 
 const char kExitMessage[] = "Thank You for playing KRABLO... Dorvu\n";
-// A game from 1 s to 2 s, the program left at 4 s.
+// A game from 1.5 s to 3.5 s, the table from 6.6 s, the title screen again from 7.6 s, the
+// program left at 8.6 s.
 const std::string kOneGame = std::string("wait 1500ms\npress Enter\nwait 2s\n") + krablo_test::kQuitGameAndLeave;
 
-// The driver calls and the keyboard's vector, in the order they came.
+// The driver calls and the keyboard's vector, in the order they came, but for the reads of the
+// pointer's position that the title phase makes while it waits.
 Lines MouseAndKeyboard(const HeadlessResult& run) {
   Lines lines;
   for (const std::string& line : run.trace) {
+    if (line == "mouse 3") continue;
     if (line.rfind("mouse ", 0) == 0 || line.rfind("vector 9", 0) == 0) lines.push_back(line);
   }
   return lines;
@@ -43,6 +46,8 @@ TEST(MouseRun, TheDriverCallsFromStartUpToExit) {
         "mouse 1",                                      // the title screen shows the pointer
         "mouse 2", "vector 9 program", "vector 9 bios", // hidden for the game
         "mouse 1", "mouse 2",                           // shown after it, hidden for the table
+        "mouse 1",                                      // shown with the title screen back
+        "mouse 2", "mouse 1", "mouse 2", "mouse 1",     // Esc presses, clicks, releases the button
         "mouse 2",                                      // hidden as the player leaves
         "mouse 0"}},                                    // the exit chain's reset
       {"without a mouse",

@@ -11,6 +11,7 @@ namespace {
 
 using krablo_test::HeadlessResult;
 using krablo_test::ReadWholeFile;
+using krablo_test::kLeaveFromTheTable;
 using krablo_test::kQuitGameAndLeave;
 using krablo_test::RunHeadless;
 using krablo_test::TraceLines;
@@ -74,8 +75,8 @@ std::vector<double> TimesOf(const HeadlessResult& run, const std::string& prefix
   return times;
 }
 
-TEST(Play, AnyKeyStartsAGameEscEndsItAndEscOnTheTitleLeaves) {
-  const auto run = RunHeadless("wait 2s\npress A\nwait 2s\n" + std::string(kQuitGameAndLeave), kSeed);
+TEST(Play, EnterStartsAGameEscEndsItAndEscOnTheTitleLeaves) {
+  const auto run = RunHeadless("wait 2s\npress Enter\nwait 2s\n" + std::string(kQuitGameAndLeave), kSeed);
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.output, kExitMessage);
   EXPECT_EQ(TraceLines(run, "vector 9"), (std::vector<std::string>{"vector 9 program", "vector 9 bios"}));
@@ -130,7 +131,7 @@ TEST(Play, EscDuringAFreezeEndsTheGameOnlyWhenTheFreezeEnds) {
   // piece then rests with its click (21 ms) before the game hands the keyboard back.
   const auto run = RunHeadless(
       "wait 2s\npress Enter\nwait 2s\npress Backspace\nwait 100ms\ndump frozen\npress Esc\n"
-      "wait 2s\ndump still\npress Space\nwait 2s\npress Space\nwait 1s\npress Esc\n",
+      "wait 2s\ndump still\npress Space\nwait 2s\npress Space\nwait 1s\n" + std::string(kLeaveFromTheTable),
       kSeed);
   ASSERT_EQ(run.status, 0);
   EXPECT_EQ(run.output, kExitMessage);
@@ -144,14 +145,15 @@ TEST(Play, EscDuringAFreezeEndsTheGameOnlyWhenTheFreezeEnds) {
 
 TEST(Play, TheStackGrowsUntilAPieceCannotEnterAndTheGameEnds) {
   const std::string start = "wait 1s\npress Enter\n";
-  const auto first = RunHeadless(start + "wait 600s\npress Esc\n", kSeed);
+  // Long after the end the title screen and the table take turns: from either, this leaves.
+  const auto first = RunHeadless(start + "wait 600s\n" + kLeaveFromTheTable, kSeed);
   ASSERT_EQ(first.status, 0);
   EXPECT_EQ(first.output, kExitMessage);
   const std::vector<double> ends = TimesOf(first, "vector 9 bios");
   ASSERT_EQ(ends.size(), 1u);
   ASSERT_LT(ends[0], 601000) << "the game ended by itself";
   // The same run again, looked at just before the end fills the board.
-  const auto run = RunHeadless(start + "at " + std::to_string(ends[0] - 1) + "ms\ndump end\nwait 15s\npress Esc\n", kSeed);
+  const auto run = RunHeadless(start + "at " + std::to_string(ends[0] - 1) + "ms\ndump end\nwait 15s\n" + kLeaveFromTheTable, kSeed);
   ASSERT_EQ(run.status, 0);
   ASSERT_EQ(TimesOf(run, "vector 9 bios"), ends);
   const Dump end = DumpOf(run, "end");

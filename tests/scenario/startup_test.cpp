@@ -59,13 +59,16 @@ TEST(StartUp, NormalRunEndsWithTheExitMessageAndTheBiosTimerBack) {
   const auto run = RunHeadless("wait 2s\npress Esc\n");
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.output, kExitMessage);
-  // The game tick, then the start-up jingle and the exit sound, each on INT 8 at the sample
-  // rate and handing it back to the game tick; the BIOS gets INT 8 back only after the last.
+  // The game tick, then the start-up jingle, the click of the leave button and the exit sound,
+  // each on INT 8 at the sample rate and handing it back to the game tick; the BIOS gets INT 8
+  // back only after the last.
   const auto vectors = TraceLines(run, "vector 8");
   ASSERT_EQ(vectors, (std::vector<std::string>{"vector 8 program", "vector 8 program", "vector 8 program",
-                                               "vector 8 program", "vector 8 program", "vector 8 bios"}));
+                                               "vector 8 program", "vector 8 program", "vector 8 program",
+                                               "vector 8 program", "vector 8 bios"}));
   EXPECT_EQ(TraceLines(run, "timer0"), (std::vector<std::string>{"timer0 65536", "timer0 54", "timer0 65536",
-                                                                 "timer0 54", "timer0 65536"}));
+                                                                 "timer0 54", "timer0 65536", "timer0 54",
+                                                                 "timer0 65536"}));
   EXPECT_EQ(run.trace.back(), "exit 0");
 }
 

@@ -1,7 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/sdl/options.h"
-#include "platform/sdl/pacer.h"
+#include "platform/host/pacer.h"
+#include "platform/host/wall_clock.h"
 
 namespace platform::sdl {
 namespace {

@@ -12,27 +12,6 @@ namespace {
 
 class PadKeysTest : public krablo_test::MachineTest {
  protected:
-  // The keystrokes the BIOS made, as the program reads them with the enhanced keyboard call.
-  std::vector<uint16_t> ReadAll() {
-    std::vector<uint16_t> words;
-    for (;;) {
-      Registers regs;
-      regs.set_ah(0x11);
-      Interrupt(0x16, regs);
-      if (regs.zero()) return words;
-      regs = {};
-      regs.set_ah(0x10);
-      Interrupt(0x16, regs);
-      words.push_back(regs.ax);
-    }
-  }
-
-  void WaitFor(Clocks span) {
-    const Clocks until = machine.now() + span;
-    do Halt();
-    while (machine.now() < until);
-  }
-
   KeyboardFeed feed{machine};
   PadKeys pad{feed};
 };
@@ -50,8 +29,8 @@ TEST_F(PadKeysTest, EveryControlTypesTheKeyItStandsFor) {
   for (const auto& c : cases) {
     pad.Set(0, c.control, true);
     pad.Set(0, c.control, false);
-    WaitFor(ClocksFromMs(20));
-    EXPECT_EQ(ReadAll(), std::vector<uint16_t>{c.keystroke}) << static_cast<int>(c.control);
+    HaltFor(ClocksFromMs(20));
+    EXPECT_EQ(ReadAllKeystrokes(), std::vector<uint16_t>{c.keystroke}) << static_cast<int>(c.control);
   }
 }
 
@@ -61,41 +40,41 @@ TEST_F(PadKeysTest, AKeyHeldByTwoControlsRepeatsUntilBothLetGo) {
   pad.Set(0, PadControl::A, true);
   pad.Set(1, PadControl::DpadUp, true);
   pad.Set(0, PadControl::A, false);
-  WaitFor(ClocksFromMs(1000));
-  const size_t repeated = ReadAll().size();
+  HaltFor(ClocksFromMs(1000));
+  const size_t repeated = ReadAllKeystrokes().size();
   EXPECT_GT(repeated, 3u);
   pad.Set(1, PadControl::DpadUp, false);
-  WaitFor(ClocksFromMs(20));
-  ReadAll();
-  WaitFor(ClocksFromMs(1000));
-  EXPECT_TRUE(ReadAll().empty());
+  HaltFor(ClocksFromMs(20));
+  ReadAllKeystrokes();
+  HaltFor(ClocksFromMs(1000));
+  EXPECT_TRUE(ReadAllKeystrokes().empty());
 }
 
 TEST_F(PadKeysTest, TheStickPushesPastHalfWayAndLetsGoBelowAThird) {
   pad.Stick(0, StickAxis::Horizontal, 16000);  // not yet half way
   pad.Stick(0, StickAxis::Vertical, -20000);   // up
   pad.Stick(0, StickAxis::Vertical, 12000);    // down, but not far enough: up is let go
-  WaitFor(ClocksFromMs(20));
-  EXPECT_EQ(ReadAll(), std::vector<uint16_t>{0x48E0});
+  HaltFor(ClocksFromMs(20));
+  EXPECT_EQ(ReadAllKeystrokes(), std::vector<uint16_t>{0x48E0});
   pad.Stick(0, StickAxis::Horizontal, 30000);
   pad.Stick(0, StickAxis::Horizontal, 12000);  // still held: the key repeats
-  WaitFor(ClocksFromMs(1000));
-  EXPECT_GT(ReadAll().size(), 3u);
+  HaltFor(ClocksFromMs(1000));
+  EXPECT_GT(ReadAllKeystrokes().size(), 3u);
   pad.Stick(0, StickAxis::Horizontal, 10000);
-  WaitFor(ClocksFromMs(20));
-  ReadAll();
-  WaitFor(ClocksFromMs(1000));
-  EXPECT_TRUE(ReadAll().empty());
+  HaltFor(ClocksFromMs(20));
+  ReadAllKeystrokes();
+  HaltFor(ClocksFromMs(1000));
+  EXPECT_TRUE(ReadAllKeystrokes().empty());
 }
 
 TEST_F(PadKeysTest, AnUnpluggedPadLetsGoOfItsKeysAndNoOtherPads) {
   pad.Set(0, PadControl::DpadLeft, true);
   pad.Set(1, PadControl::DpadRight, true);
   pad.ReleasePad(0);
-  WaitFor(ClocksFromMs(20));
-  ReadAll();
-  WaitFor(ClocksFromMs(1000));
-  const std::vector<uint16_t> repeats = ReadAll();
+  HaltFor(ClocksFromMs(20));
+  ReadAllKeystrokes();
+  HaltFor(ClocksFromMs(1000));
+  const std::vector<uint16_t> repeats = ReadAllKeystrokes();
   ASSERT_FALSE(repeats.empty());
   for (uint16_t word : repeats) EXPECT_EQ(word, 0x4DE0);
 }

@@ -116,7 +116,13 @@ expect_black() {
 start
 [ "$(geometry)" = "1280x960" ] || fail "the window is $(geometry), not 4 x 320 x 240 on a 1280 x 1024 desktop"
 echo "ok: a window titled KRABLO of 1280 x 960"
-import -window "$window" "$work/start.png"
+# The title screen fades in once the start-up jingle has played: on a busy machine that may be
+# a while after the window opened.
+for _ in $(seq 50); do
+  import -window "$window" "$work/start.png"
+  [ "$(colour_at "$work/start.png" 0 0)" = "srgb(255,255,255)" ] && break
+  sleep 0.1
+done
 expect_sharp "$work/start.png" 1280x960+0+0
 # The frame's white corner and its grey face, through the game's palette (42 of 63 is 170),
 # away from the middle of the screen, where the mouse pointer shows.

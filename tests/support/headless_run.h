@@ -18,9 +18,12 @@ struct HeadlessResult {
   std::shared_ptr<ScratchDirectory> scratch;  // removed with the last result that refers to it
 };
 
+// The end of a script on the high-score table: a key there only ends it, and Esc on the title
+// screen that comes back leaves.
+inline constexpr char kLeaveFromTheTable[] = "press Esc\nwait 1s\npress Esc\n";
 // The end of a script whose game is still on: Esc ends the game, a key cuts the look at the
-// filled board short, and Esc on the table leaves the program.
-inline constexpr char kQuitGameAndLeave[] = "press Esc\nwait 3s\npress Space\nwait 1s\npress Esc\n";
+// filled board short, and the program is left from the table that follows.
+inline constexpr char kQuitGameAndLeave[] = "press Esc\nwait 3s\npress Space\nwait 1s\npress Esc\nwait 1s\npress Esc\n";
 
 // `options` are extra words for the runner (before "--"); `words` its command line after "--".
 HeadlessResult RunHeadless(const std::string& script, const std::vector<std::string>& options = {},

@@ -2,8 +2,10 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "platform/machine.h"
 #include "tests/support/scratch_directory.h"
@@ -33,6 +35,26 @@ class MachineTest : public ::testing::Test {
     }
   }
   void RunFor(platform::Clocks span) { RunUntil(machine.now() + span); }
+  // The program waiting through `span`, as it does between its polls of the keyboard.
+  void HaltFor(platform::Clocks span) {
+    const platform::Clocks until = machine.now() + span;
+    do platform::Halt();
+    while (machine.now() < until);
+  }
+  // The keystrokes the BIOS made, as the program reads them with the enhanced keyboard call.
+  static std::vector<uint16_t> ReadAllKeystrokes() {
+    std::vector<uint16_t> words;
+    for (;;) {
+      platform::Registers regs;
+      regs.set_ah(0x11);
+      platform::Interrupt(0x16, regs);
+      if (regs.zero()) return words;
+      regs = {};
+      regs.set_ah(0x10);
+      platform::Interrupt(0x16, regs);
+      words.push_back(regs.ax);
+    }
+  }
 
   TestHost host;
   ScratchDirectory files;  // the program's directory: its DOS files go here, and go with it

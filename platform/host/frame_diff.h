@@ -1,0 +1,17 @@
+// The parts of the picture that changed between two frames, as a few rectangles, so that only
+// they are scaled and sent to the window.
+#pragma once
+#include <cstddef>
+#include <vector>
+
+#include "platform/display.h"
+#include "platform/host/picture_layout.h"
+
+namespace platform {
+
+// Runs of changed rows, each as wide as its changes reach; beyond kMaxBands runs, one box
+// around them all. Everything when the sizes differ; nothing when the frames are equal.
+inline constexpr size_t kMaxBands = 16;
+std::vector<Rect> ChangedBands(const RgbImage& before, const RgbImage& after);
+
+}  // namespace platform

@@ -1,0 +1,17 @@
+// Characters a host types, as the program's code page has them: printable ASCII as
+// itself, the Czech letters in the Kamenický encoding that the game's font draws.
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+// Malformed sequences are skipped.
+std::u32string DecodeUtf8(std::string_view text);
+
+// nullopt for characters the code page lacks and for control characters.
+std::optional<uint8_t> DosCharacter(char32_t c);
+
+}  // namespace platform

@@ -1,0 +1,39 @@
+// What the page's own JavaScript (page.js) does for the host.
+#pragma once
+#include <cstdint>
+
+extern "C" {
+
+// Starts listening to the keyboard, the mouse and the window.
+void krablo_page_start();
+
+// The page's events, oldest first: 0 when none is waiting. `numbers` gets three numbers.
+enum PageEvent : int {
+  kNoEvent = 0,
+  kKeyDown = 1,     // numbers[0]: the browser's own repeat; code, and the text it typed
+  kKeyUp = 2,       // code
+  kPointerMove = 3, // numbers[1], numbers[2]: the pointer in device pixels of the page
+  kButtonDown = 4,  // numbers[0]: 0 left, 1 right; then the pointer
+  kButtonUp = 5,
+  kFocusLost = 6,
+  kResized = 7,  // numbers[1], numbers[2]: the page's size in device pixels
+};
+int krablo_page_next_event(int32_t* numbers, char* code, int code_size, char* text, int text_size);
+
+// Gives the browser its turn for up to `ms`: back sooner when an event comes, and never
+// while the page is hidden.
+void krablo_page_wait(int ms);
+
+// Where the canvas sits in the page, in device pixels.
+void krablo_page_place(int x, int y, int width, int height);
+// The rectangle (x, y, w, h) of an RGB picture `width` x `height` onto the canvas.
+void krablo_page_show(const uint8_t* rgb, int width, int height, int x, int y, int w, int h);
+
+// 48 kHz samples waiting to be heard, or -1 while the page has no sound.
+int krablo_page_audio_queued();
+// Queues samples; they start once `cushion` of them wait.
+void krablo_page_play(const int16_t* samples, int count, int cushion);
+
+void krablo_page_console(const char* text, int size);
+void krablo_page_ended(int code);
+}

@@ -1,0 +1,289 @@
+// The page around the machine: its canvas, the keyboard and mouse as events for the host to
+// take, the speaker through Web Audio, the wait that hands the browser its turn, and the score
+// file's folder kept in IndexedDB.
+mergeInto(LibraryManager.library, {
+  $KrabloPage__deps: ['$FS', '$IDBFS'],
+  $KrabloPage__postset: 'KrabloPage.prepare();',
+  $KrabloPage: {
+    directory: '/krablo',
+    events: [],
+    wake: null,
+    canvas: null,
+    console: '',
+    // A sound starts only after the player's first key or click, as browsers require.
+    audio: null,
+    posted: 0,
+    report: {received: 0, queued: 0, underruns: 0},
+    saving: false,
+    savePending: false,
+    saves: 0,
+
+    prepare: function() {
+      addOnPreRun(function() {
+        FS.mkdir(KrabloPage.directory);
+        FS.mount(IDBFS, {}, KrabloPage.directory);
+        addRunDependency('krablo-scores');
+        FS.syncfs(true, function(error) {
+          if (error) console.warn('krablo: the score file could not be read back: ' + error);
+          removeRunDependency('krablo-scores');
+        });
+        KrabloPage.saveAfterWrites();
+      });
+      Module['krablo'] = KrabloPage;
+    },
+
+    // Every file the program wrote and closed goes to IndexedDB at once: a closed tab loses
+    // nothing that the program saved.
+    saveAfterWrites: function() {
+      var close = FS.close;
+      FS.close = function(stream) {
+        var written = (stream.flags & 3) !== 0 && stream.path && stream.path.indexOf(KrabloPage.directory + '/') === 0;
+        close(stream);
+        if (written) KrabloPage.save();
+      };
+    },
+
+    save: function() {
+      if (KrabloPage.saving) {
+        KrabloPage.savePending = true;
+        return;
+      }
+      KrabloPage.saving = true;
+      FS.syncfs(false, function(error) {
+        if (error) console.warn('krablo: the score file could not be stored: ' + error);
+        KrabloPage.saving = false;
+        KrabloPage.saves++;
+        if (KrabloPage.savePending) {
+          KrabloPage.savePending = false;
+          KrabloPage.save();
+        }
+      });
+    },
+
+    listen: function() {
+      KrabloPage.canvas = document.getElementById('screen');
+      var ratio = function() { return window.devicePixelRatio || 1; };
+      var push = function(type, numbers, code, text) {
+        KrabloPage.events.push({type: type, numbers: numbers, code: code || '', text: text || ''});
+        KrabloPage.wakeNow();
+      };
+      var pointer = function(type, e, button) {
+        var r = ratio();
+        push(type, [button, Math.round(e.clientX * r), Math.round(e.clientY * r)]);
+      };
+      var resized = function() {
+        var r = ratio();
+        push(7, [0, Math.round(window.innerWidth * r), Math.round(window.innerHeight * r)]);
+      };
+      window.addEventListener('keydown', function(e) {
+        KrabloPage.startAudio();
+        if (e.altKey && (e.code === 'Enter' || e.code === 'NumpadEnter')) {
+          e.preventDefault();
+          if (!e.repeat) KrabloPage.toggleFullscreen();
+          return;
+        }
+        // The browser keeps its own shortcuts: whatever goes with Ctrl, Alt or Meta, and the
+        // function keys, which the game does not read.
+        if (!e.ctrlKey && !e.altKey && !e.metaKey && !/^F\d+$/.test(e.code)) e.preventDefault();
+        var typed = Array.from(e.key).length === 1 ? e.key : '';
+        push(1, [e.repeat ? 1 : 0, 0, 0], e.code, typed);
+      });
+      window.addEventListener('keyup', function(e) { push(2, [0, 0, 0], e.code); });
+      window.addEventListener('pointermove', function(e) { pointer(3, e, 0); });
+      window.addEventListener('pointerdown', function(e) {
+        KrabloPage.startAudio();
+        if (e.button === 0 || e.button === 2) pointer(4, e, e.button === 0 ? 0 : 1);
+      });
+      window.addEventListener('pointerup', function(e) {
+        if (e.button === 0 || e.button === 2) pointer(5, e, e.button === 0 ? 0 : 1);
+      });
+      window.addEventListener('contextmenu', function(e) { e.preventDefault(); });
+      window.addEventListener('blur', function() { push(6, [0, 0, 0]); });
+      window.addEventListener('resize', resized);
+      document.addEventListener('visibilitychange', function() {
+        if (document.hidden) {
+          if (KrabloPage.audio) KrabloPage.audio.node.port.postMessage('reset');
+        } else {
+          KrabloPage.wakeNow();
+        }
+      });
+      resized();
+    },
+
+    wakeNow: function() {
+      if (KrabloPage.wake) KrabloPage.wake();
+    },
+
+    toggleFullscreen: function() {
+      if (document.fullscreenElement) document.exitFullscreen();
+      else document.documentElement.requestFullscreen().catch(function() {});
+    },
+
+    startAudio: function() {
+      if (KrabloPage.audio || typeof AudioContext === 'undefined') return;
+      var context = new AudioContext({latencyHint: 'interactive'});
+      KrabloPage.audio = {context: context, node: null};
+      var source = new Blob([KrabloPage.speakerProcessor], {type: 'application/javascript'});
+      context.audioWorklet.addModule(URL.createObjectURL(source)).then(function() {
+        var node = new AudioWorkletNode(context, 'krablo-speaker', {outputChannelCount: [1]});
+        node.port.onmessage = function(e) { KrabloPage.report = e.data; };
+        node.connect(context.destination);
+        KrabloPage.audio.node = node;
+        KrabloPage.posted = 0;
+      }).catch(function(error) { console.warn('krablo: no sound: ' + error); });
+    },
+
+    // The speaker's 48 kHz samples, played at the context's own rate from a ring buffer that
+    // starts after a short cushion and starts again after it ran dry.
+    speakerProcessor: `
+      class KrabloSpeaker extends AudioWorkletProcessor {
+        constructor() {
+          super();
+          this.ring = new Float32Array(16384);
+          this.mask = this.ring.length - 1;
+          this.written = 0;
+          this.read = 0;
+          this.received = 0;
+          this.underruns = 0;
+          this.playing = false;
+          this.quanta = 0;
+          this.step = 48000 / sampleRate;
+          this.port.onmessage = (e) => this.take(e.data);
+        }
+        take(data) {
+          if (data === 'reset') {
+            this.read = this.written;
+            this.playing = false;
+            return;
+          }
+          this.cushion = data.cushion;
+          for (const sample of data.samples) this.ring[this.written++ & this.mask] = sample;
+          this.received += data.samples.length;
+          // A machine far ahead loses its oldest sound rather than the newest.
+          if (this.written - this.read > this.ring.length - 2) this.read = this.written - this.ring.length / 2;
+        }
+        process(inputs, outputs) {
+          const out = outputs[0][0];
+          if (!this.playing && this.written - this.read >= this.cushion) this.playing = true;
+          for (let i = 0; i < out.length; ++i) {
+            if (this.playing && this.written - this.read < 2) {
+              this.underruns++;
+              this.playing = false;
+            }
+            if (!this.playing) {
+              out[i] = 0;
+              continue;
+            }
+            const whole = Math.floor(this.read);
+            const a = this.ring[whole & this.mask], b = this.ring[(whole + 1) & this.mask];
+            out[i] = a + (b - a) * (this.read - whole);
+            this.read += this.step;
+          }
+          if (++this.quanta % 4 === 0) {
+            this.port.postMessage({received: this.received, queued: Math.floor(this.written - this.read), underruns: this.underruns});
+          }
+          return true;
+        }
+      }
+      registerProcessor('krablo-speaker', KrabloSpeaker);`,
+  },
+
+  krablo_page_start__deps: ['$KrabloPage'],
+  krablo_page_start: function() {
+    KrabloPage.listen();
+  },
+
+  krablo_page_next_event__deps: ['$KrabloPage'],
+  krablo_page_next_event: function(numbers, code, codeSize, text, textSize) {
+    var event = KrabloPage.events.shift();
+    if (!event) return 0;
+    for (var i = 0; i < event.numbers.length; ++i) HEAP32[(numbers >> 2) + i] = event.numbers[i];
+    stringToUTF8(event.code, code, codeSize);
+    stringToUTF8(event.text, text, textSize);
+    return event.type;
+  },
+
+  krablo_page_wait__deps: ['$KrabloPage'],
+  krablo_page_wait: function(ms) {
+    Asyncify.handleSleep(function(wakeUp) {
+      var timer = 0;
+      var finish = function() {
+        clearTimeout(timer);
+        KrabloPage.wake = null;
+        wakeUp();
+      };
+      KrabloPage.wake = finish;
+      // A hidden page's machine stands still until the page is shown again.
+      var due = function() { if (!document.hidden) finish(); };
+      timer = setTimeout(due, ms);
+    });
+  },
+
+  krablo_page_place__deps: ['$KrabloPage'],
+  krablo_page_place: function(x, y, width, height) {
+    var r = window.devicePixelRatio || 1;
+    var style = KrabloPage.canvas.style;
+    style.left = (x / r) + 'px';
+    style.top = (y / r) + 'px';
+    style.width = (width / r) + 'px';
+    style.height = (height / r) + 'px';
+  },
+
+  krablo_page_show__deps: ['$KrabloPage'],
+  krablo_page_show: function(rgb, width, height, x, y, w, h) {
+    var canvas = KrabloPage.canvas;
+    if (canvas.width !== width || canvas.height !== height) {
+      canvas.width = width;
+      canvas.height = height;
+    }
+    var image = new ImageData(w, h);
+    var pixels = image.data;
+    for (var row = 0; row < h; ++row) {
+      var from = rgb + ((y + row) * width + x) * 3;
+      var to = row * w * 4;
+      for (var column = 0; column < w; ++column, from += 3, to += 4) {
+        pixels[to] = HEAPU8[from];
+        pixels[to + 1] = HEAPU8[from + 1];
+        pixels[to + 2] = HEAPU8[from + 2];
+        pixels[to + 3] = 255;
+      }
+    }
+    canvas.getContext('2d').putImageData(image, x, y);
+    if (!Module['krabloFrames']) Module['krabloFirstFrame'] = performance.now();
+    Module['krabloFrames'] = (Module['krabloFrames'] || 0) + 1;
+  },
+
+  krablo_page_audio_queued__deps: ['$KrabloPage'],
+  krablo_page_audio_queued: function() {
+    var audio = KrabloPage.audio;
+    if (!audio || !audio.node || audio.context.state !== 'running') return -1;
+    var report = KrabloPage.report;
+    return report.queued + Math.max(0, KrabloPage.posted - report.received);
+  },
+
+  krablo_page_play__deps: ['$KrabloPage'],
+  krablo_page_play: function(samples, count, cushion) {
+    var audio = KrabloPage.audio;
+    if (!audio || !audio.node) return;
+    var floats = new Float32Array(count);
+    for (var i = 0; i < count; ++i) floats[i] = HEAP16[(samples >> 1) + i] / 32768;
+    audio.node.port.postMessage({samples: floats, cushion: cushion}, [floats.buffer]);
+    KrabloPage.posted += count;
+  },
+
+  krablo_page_console__deps: ['$KrabloPage'],
+  krablo_page_console: function(text, size) {
+    var lines = (KrabloPage.console + UTF8ToString(text, size)).split('\n');
+    KrabloPage.console = lines.pop();
+    lines.forEach(function(line) { console.log(line); });
+  },
+
+  krablo_page_ended__deps: ['$KrabloPage'],
+  krablo_page_ended: function(code) {
+    if (KrabloPage.audio) KrabloPage.audio.context.close();
+    var note = document.getElementById('ended');
+    note.textContent = 'KRABLO has ended' + (code ? ' (exit code ' + code + ')' : '') + '. Reload the page to play again.';
+    note.hidden = false;
+    Module['krabloExitCode'] = code;
+  },
+});

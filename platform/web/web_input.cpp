@@ -1,0 +1,99 @@
+#include "platform/web/web_input.h"
+
+#include <cstdint>
+#include <string>
+
+#include "platform/host/key_input.h"
+#include "platform/host/scancode_map.h"
+#include "platform/host/typed_text.h"
+#include "platform/web/key_codes.h"
+#include "platform/web/page.h"
+
+namespace platform::web {
+namespace {
+
+std::optional<Key> KeyOfCode(const char* code) {
+  const std::optional<int> usage = UsageOfCode(code);
+  if (!usage) return std::nullopt;
+  return KeyAtUsage(*usage);
+}
+
+}  // namespace
+
+bool PageInput::TakeEvents() {
+  int32_t numbers[3] = {};
+  char code[32];
+  char text[16];
+  for (;;) {
+    const int type = krablo_page_next_event(numbers, code, sizeof code, text, sizeof text);
+    if (type == kNoEvent) break;
+    switch (type) {
+      case kKeyDown:
+        if (numbers[0] == 0) KeyDown(code, text);  // the keyboard repeats a held key itself
+        break;
+      case kKeyUp: KeyUp(code); break;
+      case kPointerMove: motion_ = ScreenPixelAt(picture_, numbers[1], numbers[2]); break;
+      case kButtonDown:
+      case kButtonUp: Button(numbers[0], type == kButtonDown, numbers[1], numbers[2]); break;
+      case kFocusLost: ReleaseAll(); break;
+      case kResized: Resized(numbers[1], numbers[2]); break;
+      default: break;
+    }
+  }
+  FlushMotion();
+  const bool handed = handed_;
+  handed_ = false;
+  return handed;
+}
+
+template <typename Action>
+void PageInput::Now(Action action) {
+  machine_.scheduler().At(machine_.now(), [action](Clocks) { action(); });
+  handed_ = true;
+}
+
+void PageInput::KeyDown(const char* code, const char* text) {
+  const std::u32string typed = DecodeUtf8(text);
+  const std::optional<Key> key = KeyOfCode(code);
+  const bool handed = key ? PressKey(feed_, *key, typed) : TypeText(feed_, typed, 0);
+  handed_ = handed || handed_;
+}
+
+void PageInput::KeyUp(const char* code) {
+  const std::optional<Key> key = KeyOfCode(code);
+  if (!key) return;
+  feed_.Release(*key);
+  handed_ = true;
+}
+
+void PageInput::FlushMotion() {
+  if (!motion_) return;
+  const Point at = *motion_;
+  motion_.reset();
+  MouseDriver& mouse = machine_.mouse();
+  Now([&mouse, at] { mouse.MoveTo(at.x, at.y); });
+}
+
+void PageInput::Button(int number, bool pressed, int x, int y) {
+  motion_ = ScreenPixelAt(picture_, x, y);
+  FlushMotion();
+  MouseDriver& mouse = machine_.mouse();
+  Now([&mouse, number, pressed] { mouse.Button(number, pressed); });
+}
+
+void PageInput::Resized(int width, int height) {
+  picture_ = PictureRect(width, height);
+  krablo_page_place(picture_.x, picture_.y, picture_.width, picture_.height);
+}
+
+// The page lost the keyboard: every key and button goes up.
+void PageInput::ReleaseAll() {
+  feed_.ReleaseAll();
+  MouseDriver& mouse = machine_.mouse();
+  Now([&mouse] {
+    mouse.Button(0, false);
+    mouse.Button(1, false);
+  });
+}
+
+}  // namespace platform::web

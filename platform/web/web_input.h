@@ -1,0 +1,38 @@
+// The page's keyboard and mouse as the machine's: physical keys by their code as XT scan
+// codes, typed characters into the BIOS buffer as on the desktop, the pointer over the
+// picture as the mouse's.
+#pragma once
+#include <optional>
+
+#include "platform/host/keyboard_feed.h"
+#include "platform/host/picture_layout.h"
+#include "platform/machine.h"
+
+namespace platform::web {
+
+class PageInput {
+ public:
+  explicit PageInput(Machine& machine) : machine_(machine), feed_(machine) {}
+
+  // Takes every event the page holds. True if the machine was given something to react to.
+  bool TakeEvents();
+
+ private:
+  void KeyDown(const char* code, const char* text);
+  void KeyUp(const char* code);
+  void Button(int number, bool pressed, int x, int y);
+  void Resized(int width, int height);
+  void ReleaseAll();
+  void FlushMotion();
+  // Input reaches the machine through its timeline, at the time it has reached.
+  template <typename Action>
+  void Now(Action action);
+
+  Machine& machine_;
+  KeyboardFeed feed_;
+  Rect picture_;
+  std::optional<Point> motion_;
+  bool handed_ = false;
+};
+
+}  // namespace platform::web

@@ -1,0 +1,70 @@
+#include "shell/title_screen.h"
+
+#include "assets/resources.h"
+#include "common/random.h"
+#include "graphics/font.h"
+#include "graphics/image.h"
+#include "graphics/screen.h"
+#include "play/level_names.h"
+
+namespace {
+
+constexpr uint16_t kHallOfFameX = 67;
+constexpr uint16_t kBestY = 153;
+constexpr uint16_t kCrusherY = 167;
+constexpr uint16_t kTypistY = 181;
+constexpr uint8_t kBoxFace = 7;
+constexpr uint8_t kBoxText = 15;
+constexpr uint8_t kBoxShade = 8;
+constexpr uint8_t kBarEmpty = 16;
+constexpr uint8_t kBarFull = 40;
+
+// The first entry of the highest count wins a tie: the better game takes the line.
+template <typename Count>
+const ScoreEntry& Leader(const ScoreTable& table, Count ScoreEntry::*count) {
+  const ScoreEntry* leader = &table[0];
+  for (const ScoreEntry& entry : table) {
+    if (entry.*count > leader->*count) leader = &entry;
+  }
+  return *leader;
+}
+
+void DrawCentred(uint16_t centre, uint16_t y, std::string_view text) {
+  DrawText(static_cast<uint16_t>(centre - TextWidth(text, GameFont) / 2), y, text, kBoxText, kBoxShade, GameFont);
+}
+
+void DrawHallOfFame(const ScoreTable& table) {
+  DrawText(kHallOfFameX, kBestY, table[0].Name.Text(), kBoxText, kBoxShade, GameFont);
+  DrawText(kHallOfFameX, kCrusherY, Leader(table, &ScoreEntry::CrushedCount).Name.Text(), kBoxText, kBoxShade,
+           GameFont);
+  DrawText(kHallOfFameX, kTypistY, Leader(table, &ScoreEntry::KeyPresses).Name.Text(), kBoxText, kBoxShade,
+           GameFont);
+}
+
+}  // namespace
+
+void DrawCaret(uint16_t x, uint16_t y) { PutImage(x, y, true, *WalkerFrames[Random(16)]); }
+
+void DrawTitleContents(ScoreTable table, NameField name) {
+  DrawLine(0, 0, 205, 0, 15);  // the top edge, which the table screen draws over too
+  PutImage(2, 2, true, TitlePicture);
+  DrawText(kNameX, kNameY, name.Text(), kNameColour, kNameShade, GameFont);
+  DrawCaret(static_cast<uint16_t>(TextWidth(name.Text(), GameFont) + kNameX + 1), kNameY);
+  DrawHallOfFame(table);
+}
+
+void ShowStartLevel(uint8_t level) {
+  FillBox(69, 113, 148, 122, kBoxFace);
+  DrawCentred(109, 115, LevelNames[level]);
+}
+
+void ShowCrushMode(bool on) {
+  FillBox(8, 113, 46, 122, kBoxFace);
+  DrawCentred(27, 115, on ? "On" : "Off");
+}
+
+// Filled from the bottom, a row for each garbage row.
+void ShowStartHeight(uint8_t height) {
+  if (height != 23) FillBox(191, 100, 203, 122 - height, kBarEmpty);
+  if (height != 0) FillBox(191, 123 - height, 203, 122, kBarFull);
+}
