@@ -2,7 +2,7 @@
 """How fast the headless runner gets through machine time while the program idles with its
 game tick running, and how much memory it takes.
 
-Usage: bench/headless_idle.py [BUILD_DIR] [RUNS]
+Usage: bench/headless_idle.py [BUILD_DIR] [RUNS] [--audio]
 
 Each run powers the machine on with no script: the program waits in its title phase, its
 game tick interrupting 18.2 times a second, until --until switches the machine off after an
@@ -12,15 +12,16 @@ import resource
 import statistics
 import subprocess
 import sys
+import tempfile
 import time
 
 MACHINE_SECONDS = 3600
 
 
-def run_once(binary):
+def run_once(binary, extra):
     before = resource.getrusage(resource.RUSAGE_CHILDREN)
     start = time.perf_counter()
-    status = subprocess.run([binary, "--until", f"{MACHINE_SECONDS}s"],
+    status = subprocess.run([binary, "--until", f"{MACHINE_SECONDS}s"] + extra,
                             stdout=subprocess.DEVNULL).returncode
     wall = time.perf_counter() - start
     after = resource.getrusage(resource.RUSAGE_CHILDREN)
@@ -44,9 +45,12 @@ def main():
     build = sys.argv[1] if len(sys.argv) > 1 else "build"
     runs = int(sys.argv[2]) if len(sys.argv) > 2 else 5
     binary = os.path.join(build, "krablo-headless")
+    audio = "--audio" in sys.argv[3:]
+    scratch = tempfile.TemporaryDirectory()
+    extra = ["--audio", os.path.join(scratch.name, "sound.wav")] if audio else []
     speeds = []
     for i in range(runs):
-        wall, cpu = run_once(binary)
+        wall, cpu = run_once(binary, extra)
         speeds.append(MACHINE_SECONDS / wall)
         print(f"run {i + 1}: {MACHINE_SECONDS} s of machine time in {wall * 1000:.1f} ms wall "
               f"({cpu * 1000:.1f} ms CPU): {MACHINE_SECONDS / wall:,.0f} x real time")

@@ -31,7 +31,7 @@ constexpr NamedKey kNamedKeys[] = {
     {"Keypad9", 0x49}, {"KeypadMinus", 0x4A}, {"Keypad4", 0x4B}, {"Keypad5", 0x4C},
     {"Keypad6", 0x4D}, {"KeypadPlus", 0x4E}, {"Keypad1", 0x4F}, {"Keypad2", 0x50},
     {"Keypad3", 0x51}, {"Keypad0", 0x52}, {"KeypadPeriod", 0x53},
-    {"F11", 0x57}, {"F12", 0x58},
+    {"Key102", 0x56}, {"F11", 0x57}, {"F12", 0x58},
     {"KeypadEnter", Grey(0x1C)}, {"RightCtrl", Grey(0x1D)}, {"KeypadDivide", Grey(0x35)},
     {"RightAlt", Grey(0x38)}, {"Home", Grey(0x47)}, {"Up", Grey(0x48)},
     {"PageUp", Grey(0x49)}, {"Left", Grey(0x4B)}, {"Right", Grey(0x4D)}, {"End", Grey(0x4F)},

@@ -81,11 +81,17 @@ void Speaker::AdvanceTo(Clocks t, const Pit& pit, bool data_enabled) {
   }
   if (!running_) Restart(rendered_to_, data_enabled && pit.Output(2, rendered_to_));
   Clocks from = rendered_to_;
+  // A silent or steady speaker is the usual case: its slices need no integrating one by one.
+  const Clocks high = data_enabled ? pit.HighClocks(2, from, t) : 0;
+  const bool steady = high == 0 || high == t - from;
   // A slice is done once the clock it ends in is known, that is inside [from, t).
   while (slice_end_ < t) {
     if (data_enabled) slice_high_ += pit.HighClocks(2, from, slice_end_);
     from = slice_end_;
     EndSlice(data_enabled && pit.Output(2, slice_end_));
+    if (steady && same_run_ == kTaps && last_value_ == (high != 0 ? kFullLevel : 0)) {
+      SkipSteadySlices(t, high != 0, from);
+    }
   }
   if (data_enabled) slice_high_ += pit.HighClocks(2, from, t);
   rendered_to_ = t;
@@ -119,6 +125,33 @@ void Speaker::EndSlice(bool end_high) {
   }
 }
 
+// Slice ends counted in units of 1 / kSliceRate clock: a slice is kPitHz units long.
+void Speaker::SkipSteadySlices(Clocks t, bool high, Clocks& from) {
+  const Clocks end = slice_end_ * kSliceRate + slice_rem_;
+  const Clocks limit = t * kSliceRate;
+  if (end >= limit) return;
+  const Clocks count = (limit - end + kPitHz - 1) / kPitHz;
+  const Clocks last_end = end + (count - 1) * kPitHz;
+  from = last_end / kSliceRate;
+  slice_carry_ = high ? last_end % kSliceRate : 0;
+  slice_high_ = 0;
+  slice_end_ = (last_end + kPitHz) / kSliceRate;
+  slice_rem_ = (last_end + kPitHz) % kSliceRate;
+  const Clocks phases = static_cast<Clocks>(slice_phase_) + count;
+  slice_phase_ = static_cast<int>(phases % 4);
+  PushSteadySamples(phases / 4);
+}
+
+void Speaker::PushSteadySamples(Clocks count) {
+  for (; count > 0; --count) {
+    PushSample();
+    // Once the blocker's feedback rounds to nothing, it gives the same sample for ever.
+    if ((blocked_ >> kBlockerShift) == 0) break;
+  }
+  if (count <= 1) return;
+  pending_.insert(pending_.end(), count - 1, pending_.back());
+}
+
 int32_t Speaker::LowPass() const {
   const int32_t* window = &history_[history_pos_];  // the last kTaps slices, oldest first
   int64_t sum = 0;
@@ -138,6 +171,11 @@ void Speaker::PushSample() {
 }
 
 void Speaker::TakeSamples(std::vector<int16_t>& out) {
+  if (out.empty()) {
+    out.swap(pending_);
+    pending_.clear();
+    return;
+  }
   out.insert(out.end(), pending_.begin(), pending_.end());
   pending_.clear();
 }

@@ -40,7 +40,13 @@ class Speaker {
   // Starts the slices afresh at t, with the filters at rest.
   void Restart(Clocks t, bool high_at_t);
   void EndSlice(bool end_high);
+  // Ends at once every slice that ends before t, for an input that stays `high` or low until
+  // t and has stood so for the low-pass's whole window; `from` becomes the last slice's end.
+  void SkipSteadySlices(Clocks t, bool high, Clocks& from);
   void PushSample();
+  // `count` samples of the level the low-pass holds: the DC blocker settles, then every
+  // sample is the same.
+  void PushSteadySamples(Clocks count);
   int32_t LowPass() const;
 
   bool enabled_ = false;

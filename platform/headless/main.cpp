@@ -53,8 +53,12 @@ int main(int argc, char** argv) {
     return Refuse("cannot read script " + options.script + ": " + reason);
   }
   if (file != nullptr && !CheckScriptFile(file, options.script, reason)) return Refuse(reason);
+  static ScriptReader script(file);
+  // A recording carries the seed it was played with.
+  if (const ScriptAction* first = script.Peek(); first != nullptr && first->kind == ScriptAction::Kind::Seed) {
+    options.machine.time_of_day_ticks = first->seed;
+  }
   static Runner runner(options);
   if (!runner.error().empty()) return Refuse(runner.error());
-  static ScriptReader script(file);
   runner.Run(script);
 }

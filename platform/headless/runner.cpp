@@ -7,6 +7,7 @@
 #include "platform/display.h"
 #include "platform/headless/host_files.h"
 #include "platform/headless/png_writer.h"
+#include "platform/headless/script_input.h"
 #include "platform/pointer_overlay.h"
 #include "shell/main_line.h"
 
@@ -46,29 +47,34 @@ Runner::~Runner() {
 
 void Runner::Run(ScriptReader& script) {
   script_ = &script;
-  ScheduleNextAction();
-  // What the script does at the very time the machine goes off still happens: its actions
-  // come first at their time.
-  machine_.scheduler().At(options_.until, [this](Clocks) { Finish(kPoweredOff); });
+  ScheduleNextAction(machine_.now());
+  // What the script does at the very time the machine goes off still happens: the machine
+  // goes off after the input of that time.
+  machine_.scheduler().At(options_.until, [this](Clocks when) {
+    machine_.scheduler().At(when, [this](Clocks) { Finish(kPoweredOff); });
+  });
   if (!options_.audio.empty()) machine_.scheduler().At(kPitHz, [this](Clocks when) { SaveAudio(when); });
   KrabloMain();
 }
 
-// The script is read as its actions fall due, each one before whatever the machine does at
-// the same time, as if all of it had been scheduled at power-on.
-void Runner::ScheduleNextAction() {
+// The script is read one action ahead of the machine. An action's turn comes first at its
+// time, as if all of the script had been scheduled at power-on: it reads the next action, and
+// the action itself is handed over after what the machine's devices set for that time, as a
+// host's input is. A bad line ends the run after the actions before it.
+void Runner::ScheduleNextAction(Clocks now) {
   std::optional<ScriptAction> action = script_->Next();
   if (action) {
-    machine_.scheduler().AtFirst(action->when, [this, next = std::move(*action)](Clocks) {
-      Perform(next);
-      ScheduleNextAction();
-    });
+    const Clocks when = action->when;
+    AtInputTime(machine_, when, [this, next = std::move(*action)] { Perform(next); });
+    machine_.scheduler().AtFirst(when, [this](Clocks at) { ScheduleNextAction(at); });
     return;
   }
   if (!script_->error()) return;
-  std::fprintf(stderr, "krablo-headless: script line %d: %s\n", script_->error()->line,
-               script_->error()->message.c_str());
-  Finish(kUsageErrorStatus);
+  AtInputTime(machine_, now, [this] {
+    std::fprintf(stderr, "krablo-headless: script line %d: %s\n", script_->error()->line,
+                 script_->error()->message.c_str());
+    Finish(kUsageErrorStatus);
+  });
 }
 
 // The sound goes to its file a second of machine time at a time.
@@ -91,15 +97,12 @@ WavStream::State Runner::AppendAudio() {
 }
 
 void Runner::Perform(const ScriptAction& action) {
+  if (PerformInput(machine_, action)) return;
   using Kind = ScriptAction::Kind;
   switch (action.kind) {
-    case Kind::KeyDown: machine_.keyboard().Press(action.key, machine_.now()); break;
-    case Kind::KeyUp: machine_.keyboard().Release(action.key, machine_.now()); break;
-    case Kind::MouseMove: machine_.mouse().MoveTo(action.x, action.y); break;
-    case Kind::MouseButton: machine_.mouse().Button(action.button, action.pressed); break;
     case Kind::Shot:
     case Kind::Dump: SaveScreen(action); break;
-    case Kind::Close: machine_.RequestClose(); break;
+    default: break;
   }
 }
 

@@ -29,7 +29,7 @@ class Runner : public Host {
   [[noreturn]] void ProgramEnded(int code) override;
 
  private:
-  void ScheduleNextAction();
+  void ScheduleNextAction(Clocks now);
   void Perform(const ScriptAction& action);
   void SaveScreen(const ScriptAction& action);
   void SaveAudio(Clocks when);

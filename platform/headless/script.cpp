@@ -39,6 +39,7 @@ struct ScriptLine {
 struct Timeline {
   std::deque<ScriptAction>& actions;
   Clocks& time;
+  bool& commands_before;  // some command came before this line's
 
   ScriptAction& Add(ScriptAction::Kind kind, Clocks when) {
     ScriptAction& action = actions.emplace_back();
@@ -105,6 +106,19 @@ bool Press(Timeline& timeline, const ScriptLine& line, std::string& message) {
   return true;
 }
 
+// Typed text the BIOS cannot make from keys, as a desktop's layout types it.
+bool Keystroke(Timeline& timeline, const ScriptLine& line, std::string& message) {
+  const std::string& word = line.words[1];
+  char* end = nullptr;
+  const unsigned long value = std::strtoul(word.c_str(), &end, 16);
+  if (word.empty() || word.size() > 4 || *end != '\0' || word.find_first_of("+-") != std::string::npos) {
+    message = "a keystroke is four hex digits, scan code then character";
+    return false;
+  }
+  timeline.Add(ScriptAction::Kind::Keystroke, timeline.time).keystroke = static_cast<uint16_t>(value);
+  return true;
+}
+
 bool Type(Timeline& timeline, const ScriptLine& line, std::string& message) {
   if (timeline.time + line.rest.size() * kDefaultPress > kLatestTime) {
     message = kPastTheLatestTime;
@@ -133,19 +147,50 @@ bool Move(Timeline& timeline, const ScriptLine& line, std::string& message) {
   return true;
 }
 
+// The button a click, mousedown or mouseup names: 0 left (also when none is named), 1 right.
+std::optional<int> ButtonArgument(const ScriptLine& line, std::string& message) {
+  if (line.words.size() == 1 || line.words[1] == "left") return 0;
+  if (line.words[1] == "right") return 1;
+  message = "'" + line.words[0] + "' takes left or right";
+  return std::nullopt;
+}
+
+void AddButton(Timeline& timeline, int button, bool pressed, Clocks when) {
+  ScriptAction& action = timeline.Add(ScriptAction::Kind::MouseButton, when);
+  action.button = button;
+  action.pressed = pressed;
+}
+
 bool Click(Timeline& timeline, const ScriptLine& line, std::string& message) {
-  const bool right = line.words.size() == 2 && line.words[1] == "right";
-  if (line.words.size() == 2 && !right && line.words[1] != "left") {
-    message = "click takes left or right";
+  const std::optional<int> button = ButtonArgument(line, message);
+  if (!button) return false;
+  AddButton(timeline, *button, true, timeline.time);
+  AddButton(timeline, *button, false, timeline.time + kDefaultPress);
+  timeline.time += kDefaultPress;
+  return true;
+}
+
+template <bool kPressed>
+bool ButtonChange(Timeline& timeline, const ScriptLine& line, std::string& message) {
+  const std::optional<int> button = ButtonArgument(line, message);
+  if (button) AddButton(timeline, *button, kPressed, timeline.time);
+  return button.has_value();
+}
+
+// A recording starts with the seed it was played with, before anything happens.
+bool Seed(Timeline& timeline, const ScriptLine& line, std::string& message) {
+  const std::string& word = line.words[1];
+  char* end = nullptr;
+  const unsigned long seed = std::strtoul(word.c_str(), &end, 10);
+  if (word.empty() || word[0] == '-' || *end != '\0' || word.size() > 10 || seed >= kBiosTicksPerDay) {
+    message = "the seed must be a tick count of the day, 0 to " + std::to_string(kBiosTicksPerDay - 1);
     return false;
   }
-  for (const bool pressed : {true, false}) {
-    ScriptAction& action =
-        timeline.Add(ScriptAction::Kind::MouseButton, pressed ? timeline.time : timeline.time + kDefaultPress);
-    action.button = right ? 1 : 0;
-    action.pressed = pressed;
+  if (timeline.commands_before) {
+    message = "'seed' comes before every other command";
+    return false;
   }
-  timeline.time += kDefaultPress;
+  timeline.Add(ScriptAction::Kind::Seed, 0).seed = static_cast<uint32_t>(seed);
   return true;
 }
 
@@ -171,6 +216,7 @@ struct ScriptCommand {
 constexpr size_t kAnyCount = SIZE_MAX;
 
 constexpr ScriptCommand kCommands[] = {
+    {"seed", "N", 1, 1, "power on with the time of day N, in place of --seed (first line only)", &Seed},
     {"wait", "TIME", 1, 1, "let the machine run for TIME", &Wait},
     {"at", "TIME", 1, 1, "let it run until machine time TIME", &At},
     {"down", "KEY", 1, 1, "press a physical key and hold it (the keyboard repeats it)",
@@ -178,8 +224,11 @@ constexpr ScriptCommand kCommands[] = {
     {"up", "KEY", 1, 1, "release it", &KeyChange<ScriptAction::Kind::KeyUp>},
     {"press", "KEY [TIME]", 1, 2, "down, then up after TIME (default 40ms)", &Press},
     {"type", "TEXT", 1, kAnyCount, "press the keys that type TEXT (US layout), 40ms each", &Type},
+    {"keystroke", "HEX", 1, 1, "put keystroke HEX (scan code, character) in the BIOS buffer", &Keystroke},
     {"move", "X Y", 2, 2, "put the mouse pointer over screen pixel (X, Y) of 320 x 200", &Move},
     {"click", "[left|right]", 0, 1, "press and release a mouse button (default left), 40ms", &Click},
+    {"mousedown", "[left|right]", 0, 1, "press a mouse button and hold it", &ButtonChange<true>},
+    {"mouseup", "[left|right]", 0, 1, "release it", &ButtonChange<false>},
     {"shot", "FILE", 1, 1, "save what the display shows now as PNG", &SaveScreen<ScriptAction::Kind::Shot>},
     {"dump", "FILE", 1, 1, "save the frame-buffer bytes, then the DAC bytes", &SaveScreen<ScriptAction::Kind::Dump>},
     {"close", "", 0, 0, "the user closes the window", &Close},
@@ -218,6 +267,7 @@ bool ParseLine(Timeline& timeline, const std::string& raw, std::string& message)
     return false;
   }
   if (!command->parse(timeline, line, message)) return false;
+  timeline.commands_before = true;
   if (timeline.time <= kLatestTime) return true;
   message = kPastTheLatestTime;
   return false;
@@ -252,14 +302,18 @@ std::string ScriptCommandsHelp() {
   return HelpColumns(entries);
 }
 
-std::optional<ScriptAction> ScriptReader::Next() {
+const ScriptAction* ScriptReader::Peek() {
   std::string line;
   while (pending_.empty() && !error_ && ReadLine(line)) {
-    Timeline timeline{pending_, time_};
+    Timeline timeline{pending_, time_, commands_before_};
     std::string message;
     if (!ParseLine(timeline, line, message)) Fail(message);
   }
-  if (error_ || pending_.empty()) return std::nullopt;
+  return error_ || pending_.empty() ? nullptr : &pending_.front();
+}
+
+std::optional<ScriptAction> ScriptReader::Next() {
+  if (Peek() == nullptr) return std::nullopt;
   ScriptAction action = std::move(pending_.front());
   pending_.pop_front();
   return action;

@@ -1,5 +1,6 @@
 // The headless runner's input timeline: one command a line, turned into actions at machine times.
 #pragma once
+#include <cstdint>
 #include <cstdio>
 #include <deque>
 #include <functional>
@@ -14,7 +15,7 @@
 namespace platform::headless {
 
 struct ScriptAction {
-  enum class Kind { KeyDown, KeyUp, MouseMove, MouseButton, Shot, Dump, Close };
+  enum class Kind { Seed, KeyDown, KeyUp, Keystroke, MouseMove, MouseButton, Shot, Dump, Close };
   Clocks when = 0;
   Kind kind = Kind::KeyDown;
   Key key = 0;
@@ -22,6 +23,8 @@ struct ScriptAction {
   int button = 0;           // MouseButton: 0 left, 1 right
   bool pressed = false;     // MouseButton
   std::string file;         // Shot, Dump
+  uint32_t seed = 0;        // Seed: the BIOS tick count at power-on
+  uint16_t keystroke = 0;   // Keystroke: scan code high, character low
 };
 
 struct ScriptError {
@@ -41,6 +44,8 @@ class ScriptReader {
   // The next action; nullopt at the end of the script or at the first bad line, which
   // error() then names.
   std::optional<ScriptAction> Next();
+  // The action Next will give, left in the script; null where Next gives none.
+  const ScriptAction* Peek();
   const std::optional<ScriptError>& error() const { return error_; }
 
  private:
@@ -52,6 +57,7 @@ class ScriptReader {
   std::FILE* file_;
   int line_number_ = 0;
   Clocks time_ = 0;  // the script's time, which the commands move on
+  bool commands_before_ = false;  // a command was read: a seed can come no more
   std::deque<ScriptAction> pending_;  // the actions of the lines read so far, not yet taken
   std::optional<ScriptError> error_;
 };

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <bit>
 #include <cerrno>
 #include <fstream>
 #include <utility>
@@ -84,14 +85,11 @@ WavStream::State WavStream::Append(const std::vector<int16_t>& samples) {
   if (file_ == nullptr || state_ != State::Writing) return state_;
   const size_t room = (most_data_bytes_ - data_bytes_) / 2;
   const size_t count = std::min(samples.size(), room);
-  Bytes bytes;
-  bytes.reserve(count * 2);
-  for (size_t i = 0; i < count; ++i) AppendLittleEndian(bytes, static_cast<uint16_t>(samples[i]), 2);
-  if (!bytes.empty() && std::fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size()) {
+  if (count != 0 && !WriteSamples(samples.data(), count)) {
     Fail(errno);
     return state_;
   }
-  data_bytes_ += bytes.size();
+  data_bytes_ += count * 2;
   if (count < samples.size() || data_bytes_ + 2 > most_data_bytes_) {
     state_ = State::Full;
     if (!WriteHeader()) Fail(errno);
@@ -108,6 +106,19 @@ bool WavStream::Close() {
   }
   file_ = nullptr;
   return state_ != State::Failed;
+}
+
+// A minute of sound is 5.8 MB: where the samples are little-endian already they go out as
+// they are.
+bool WavStream::WriteSamples(const int16_t* samples, size_t count) {
+  if constexpr (std::endian::native == std::endian::little) {
+    return std::fwrite(samples, 2, count, file_) == count;
+  } else {
+    Bytes bytes;
+    bytes.reserve(count * 2);
+    for (size_t i = 0; i < count; ++i) AppendLittleEndian(bytes, static_cast<uint16_t>(samples[i]), 2);
+    return std::fwrite(bytes.data(), 1, bytes.size(), file_) == bytes.size();
+  }
 }
 
 // The header at the start, the file left where the sound goes on.

@@ -36,6 +36,7 @@ class WavStream {
   const std::string& error() const { return error_; }
 
  private:
+  bool WriteSamples(const int16_t* samples, size_t count);
   bool WriteHeader();
   void Fail(int error_number);
   void CountWhatReachedTheFile();

@@ -1,7 +1,9 @@
 #include "platform/host/keyboard_feed.h"
 
-#include "platform/bios_keyboard.h"
+#include <cstdio>
+
 #include "platform/memory.h"
+#include "platform/typed_keystroke.h"
 
 namespace platform {
 namespace {
@@ -22,14 +24,16 @@ void KeyboardFeed::ReleaseAll() {
   while (!down_.empty()) Release(*down_.begin());
 }
 
+// A key reaches the keyboard at the machine's time when its turn comes, as a script's key does.
 void KeyboardFeed::Send(Key key, bool press) {
-  Keyboard& keyboard = machine_.keyboard();
   const Clocks span = (IsExtended(key) ? 2 : 1) * Keyboard::kByteTime;
-  InTurn(span, [&keyboard, key, press](Clocks at) {
+  InTurn(span, [this, key, press](Clocks at) {
+    if (recorder_ != nullptr) recorder_->Key(at, key, press);
+    Keyboard& keyboard = machine_.keyboard();
     if (press) {
-      keyboard.Press(key, at);
+      keyboard.Press(key, machine_.now());
     } else {
-      keyboard.Release(key, at);
+      keyboard.Release(key, machine_.now());
     }
   });
 }
@@ -38,7 +42,15 @@ void KeyboardFeed::Send(Key key, bool press) {
 // it goes into the buffer where the program waits, so never between the BIOS's own reading
 // and writing of the buffer's tail.
 void KeyboardFeed::Type(uint16_t word) {
-  InTurn(Keyboard::kByteTime, [this, word](Clocks) { machine_.AtNextWait([this, word] { Store(word); }); });
+  InTurn(Keyboard::kByteTime, [this, word](Clocks at) {
+    if (recorder_ != nullptr) {
+      char command[24];
+      std::snprintf(command, sizeof command, "keystroke %04X", word);
+      recorder_->Note(at, command);
+    }
+    Machine& machine = machine_;
+    machine.AtNextWait([&machine, word] { StoreTypedKeystroke(machine, word); });
+  });
 }
 
 template <typename Action>
@@ -53,21 +65,7 @@ void KeyboardFeed::InTurn(Clocks span, Action action) {
   free_at_ += span;
 }
 
-void KeyboardFeed::Store(uint16_t word) {
-  if (!BiosTypes()) return;
-  auto& bda = machine_.bios_data();
-  const auto read_word = [&bda](uint16_t at) { return static_cast<uint16_t>(bda[at] | bda[at + 1] << 8); };
-  const uint16_t tail = read_word(bda::kKeyBufferTail);
-  uint16_t next = static_cast<uint16_t>(tail + 2);
-  if (next == bda::kKeyBufferEnd) next = bda::kKeyBuffer;
-  if (next == read_word(bda::kKeyBufferHead)) return;
-  bda[tail] = static_cast<uint8_t>(word);
-  bda[tail + 1] = static_cast<uint8_t>(word >> 8);
-  bda[bda::kKeyBufferTail] = static_cast<uint8_t>(next);
-  bda[bda::kKeyBufferTail + 1] = static_cast<uint8_t>(next >> 8);
-}
-
-bool KeyboardFeed::BiosTypes() const { return machine_.Vector(9) == &BiosKeyboardInterrupt; }
+bool KeyboardFeed::BiosTypes() const { return platform::BiosTypes(machine_); }
 
 ShiftState KeyboardFeed::shift_state() const {
   ShiftState state;

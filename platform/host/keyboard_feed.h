@@ -6,12 +6,16 @@
 
 #include "platform/machine.h"
 #include "platform/host/key_typing.h"
+#include "platform/host/recorder.h"
 
 namespace platform {
 
 class KeyboardFeed {
  public:
   explicit KeyboardFeed(Machine& machine) : machine_(machine) {}
+
+  // What reaches the machine is written down there too.
+  void RecordTo(Recorder* recorder) { recorder_ = recorder; }
 
   // Keys go to the keyboard at once, or after the characters typed before them.
   void Press(Key key);
@@ -32,10 +36,10 @@ class KeyboardFeed {
   // it takes `span` of machine time.
   template <typename Action>
   void InTurn(Clocks span, Action action);
-  void Store(uint16_t word);
   bool Down(Key key) const { return down_.count(key) != 0; }
 
   Machine& machine_;
+  Recorder* recorder_ = nullptr;
   std::set<Key> down_;
   // When everything handed over so far will have reached the BIOS.
   Clocks free_at_ = 0;

@@ -11,7 +11,7 @@ void Pacer::Start(Clocks machine_time, int64_t wall_micros) {
 
 int64_t Pacer::DueAt(Clocks machine_time) const {
   const Clocks since = machine_time > origin_machine_ ? machine_time - origin_machine_ : 0;
-  return origin_wall_ + static_cast<int64_t>(since * 1000000 / kPitHz);
+  return origin_wall_ + static_cast<int64_t>(since * 1000000 / (kPitHz * static_cast<Clocks>(speed_)));
 }
 
 bool Pacer::CatchUp(Clocks machine_time, int64_t wall_micros) {

@@ -15,6 +15,8 @@ class Pacer {
   static constexpr int64_t kStallMicros = 100000;
 
   void Start(Clocks machine_time, int64_t wall_micros);
+  // Machine time runs `speed` times faster than the wall clock from the next Start on.
+  void SetSpeed(int speed) { speed_ = speed; }
   int64_t DueAt(Clocks machine_time) const;
   // Moves the origin when the machine, at `machine_time`, lags a stall behind; true if it did.
   bool CatchUp(Clocks machine_time, int64_t wall_micros);
@@ -24,6 +26,7 @@ class Pacer {
  private:
   Clocks origin_machine_ = 0;
   int64_t origin_wall_ = 0;
+  int speed_ = 1;
 };
 
 }  // namespace platform

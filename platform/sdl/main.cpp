@@ -6,8 +6,11 @@
 #include <cstring>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/close_signals.h"
+#include "platform/headless/host_files.h"
+#include "platform/headless/script.h"
 #include "platform/host/wall_clock.h"
 #include "platform/sdl/data_directory.h"
 #include "platform/sdl/held_errors.h"
@@ -45,6 +48,30 @@ bool StartVideo() {
   return true;
 }
 
+// The script a replay plays, and the seed it was recorded with; false (said on standard
+// error) when it cannot be read or has a bad line.
+bool ReadReplay(const std::string& path, std::vector<platform::headless::ScriptAction>& script,
+                platform::MachineConfig& config) {
+  using platform::headless::ScriptAction;
+  std::string reason;
+  std::FILE* file = platform::headless::OpenScript(path, reason);
+  if (file == nullptr) {
+    std::fprintf(stderr, "krablo: cannot read %s: %s\n", path.c_str(), reason.c_str());
+    return false;
+  }
+  platform::headless::ScriptReader reader(file);
+  while (std::optional<ScriptAction> action = reader.Next()) script.push_back(std::move(*action));
+  if (file != stdin) std::fclose(file);
+  if (const std::optional<platform::headless::ScriptError>& error = reader.error()) {
+    std::fprintf(stderr, "krablo: %s line %d: %s\n", path.c_str(), error->line, error->message.c_str());
+    return false;
+  }
+  if (!script.empty() && script.front().kind == ScriptAction::Kind::Seed) {
+    config.time_of_day_ticks = script.front().seed;
+  }
+  return true;
+}
+
 // The folder of the score file, made if missing; nullopt (with the reason said) if it cannot be.
 std::optional<std::string> ReadyDataDirectory(const platform::sdl::DesktopOptions& options) {
   const std::optional<std::string> path =
@@ -71,19 +98,31 @@ int main(int argc, char** argv) {
   if (const std::optional<int> status = platform::AnswerCommandLine(DesktopInterface(options), argc, argv)) {
     return *status;
   }
+  if (!options.record.empty() && !options.replay.empty()) {
+    std::fprintf(stderr, "krablo: --record and --replay do not go together\n");
+    return platform::kUsageErrorStatus;
+  }
   const std::optional<std::string> data_directory = ReadyDataDirectory(options);
   if (!data_directory) return kNoDataDirectory;
-  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-  if (!StartVideo()) return kNoWindow;
   platform::MachineConfig config;
   config.command_line = options.command_line;
   config.file_directory = *data_directory;
   config.time_of_day_ticks = platform::BiosTicksAt(platform::MicrosecondsSinceMidnight());
+  std::vector<platform::headless::ScriptAction> replay;
+  if (!options.replay.empty() && !ReadReplay(options.replay, replay, config)) return platform::kUsageErrorStatus;
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  if (!StartVideo()) return kNoWindow;
   // It lives until the program ends, inside Run.
   DesktopHost host(config);
   if (!host.Open(options)) {
     SDL_Quit();
     return kNoWindow;
   }
+  if (!options.record.empty() && !host.Record(options.record)) {
+    std::fprintf(stderr, "krablo: cannot write %s\n", options.record.c_str());
+    SDL_Quit();
+    return platform::kUsageErrorStatus;
+  }
+  if (!options.replay.empty()) host.Replay(replay, options.speed);
   host.Run();
 }

@@ -1,9 +1,29 @@
 #include "platform/sdl/options.h"
 
 #include <cstdlib>
+#include <functional>
+#include <optional>
 
 
 namespace platform::sdl {
+
+namespace {
+
+std::optional<int> WholeNumber(const std::string& value, int least, int most) {
+  char* end = nullptr;
+  const long number = std::strtol(value.c_str(), &end, 10);
+  if (value.empty() || *end != '\0' || number < least || number > most) return std::nullopt;
+  return static_cast<int>(number);
+}
+
+std::function<bool(const std::string&)> FileName(std::string& field) {
+  return [&field](const std::string& value) {
+    field = value;
+    return !value.empty();
+  };
+}
+
+}  // namespace
 
 ProgramInterface DesktopInterface(DesktopOptions& options) {
   ProgramInterface interface;
@@ -19,11 +39,9 @@ ProgramInterface DesktopInterface(DesktopOptions& options) {
            "\n(default: the largest that fits the desktop, at most 4)",
        "a whole number from 1 to " + std::to_string(kMaxScale),
        [&options](const std::string& value) {
-         char* end = nullptr;
-         const long scale = std::strtol(value.c_str(), &end, 10);
-         if (value.empty() || *end != '\0' || scale < 1 || scale > kMaxScale) return false;
-         options.scale = static_cast<int>(scale);
-         return true;
+         const std::optional<int> scale = WholeNumber(value, 1, kMaxScale);
+         if (scale) options.scale = *scale;
+         return scale.has_value();
        }},
       {"--fullscreen", "", "start in full screen", "",
        [&options](const std::string&) {
@@ -31,18 +49,25 @@ ProgramInterface DesktopInterface(DesktopOptions& options) {
          return true;
        }},
       {"--data-dir", "DIR", "keep the score file in DIR, made if missing\n(default: the current directory)",
-       "a folder's name",
-       [&options](const std::string& value) {
-         if (value.empty()) return false;
-         options.data_dir = value;
-         return true;
-       }},
+       "a folder's name", FileName(options.data_dir)},
       {"--desktop", "",
        "as started from the desktop: keep the score file in\n$XDG_DATA_HOME/krablo (~/.local/share/krablo), made if missing;\n--data-dir overrides it",
        "",
        [&options](const std::string&) {
          options.desktop = true;
          return true;
+       }},
+      {"--record", "FILE", "write the run to FILE as a krablo-headless script", "a file name",
+       FileName(options.record)},
+      {"--replay", "FILE", "play the run a script or recording holds, in place of the input", "a file name",
+       FileName(options.replay)},
+      {"--speed", "N", "replay N times faster than real time (silently when N > 1), 1 to " +
+                           std::to_string(kMaxSpeed),
+       "a whole number from 1 to " + std::to_string(kMaxSpeed),
+       [&options](const std::string& value) {
+         const std::optional<int> speed = WholeNumber(value, 1, kMaxSpeed);
+         if (speed) options.speed = *speed;
+         return speed.has_value();
        }},
   };
   return interface;

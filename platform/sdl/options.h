@@ -13,13 +13,18 @@ struct DesktopOptions {
   bool fullscreen = false;
   std::string data_dir;  // where the score file lives; empty: see DataDirectory
   bool desktop = false;  // started from the desktop entry
+  std::string record;    // the script the run is written to, if any
+  std::string replay;    // the script the run is played from, if any
+  int speed = 1;         // how many times faster than real time a replay runs
   std::vector<std::string> command_line;  // the words after "--", in order
 };
 
 inline constexpr int kMaxScale = 8;
+inline constexpr int kMaxSpeed = 100;
 
 // "--scale N" (1 to kMaxScale) and "--fullscreen" are the window's, "--data-dir DIR" and
-// "--desktop" say where the score file lives; after "--" every word is the program's.
+// "--desktop" say where the score file lives, "--record FILE", "--replay FILE" and "--speed N"
+// (1 to kMaxSpeed) write or play the run; after "--" every word is the program's.
 ProgramInterface DesktopInterface(DesktopOptions& options);
 
 }  // namespace platform::sdl

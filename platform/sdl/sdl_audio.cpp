@@ -22,6 +22,12 @@ bool AudioOut::Open() {
     std::fprintf(stderr, "krablo: no sound: %s\n", SDL_GetError());
     return false;
   }
+  if (OpenDevice()) return true;
+  std::fprintf(stderr, "krablo: no sound: %s\n", SDL_GetError());
+  return false;
+}
+
+bool AudioOut::OpenDevice() {
   SDL_AudioSpec wanted{};
   wanted.freq = Speaker::kSampleRate;
   wanted.format = AUDIO_S16SYS;
@@ -29,16 +35,20 @@ bool AudioOut::Open() {
   wanted.samples = kDeviceBufferSamples;
   SDL_AudioSpec obtained{};
   device_ = SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, 0);
-  if (device_ == 0) {
-    std::fprintf(stderr, "krablo: no sound: %s\n", SDL_GetError());
-    return false;
-  }
+  if (device_ == 0) return false;
   SDL_PauseAudioDevice(device_, 0);
   return true;
 }
 
 void AudioOut::Play(const std::vector<int16_t>& samples) {
-  if (device_ == 0 || samples.empty()) return;
+  if (samples.empty()) return;
+  const bool silent = std::all_of(samples.begin(), samples.end(), [](int16_t s) { return s == 0; });
+  silent_run_ = silent ? std::min(silent_run_ + static_cast<int>(samples.size()), kIdleSamples) : 0;
+  if (device_ != 0 && silent_run_ == kIdleSamples) {
+    SDL_CloseAudioDevice(device_);
+    device_ = 0;
+  }
+  if (device_ == 0 && (silent || !OpenDevice())) return;
   int queued = static_cast<int>(SDL_GetQueuedAudioSize(device_) / sizeof(int16_t));
   if (queued == 0) {
     SDL_QueueAudio(device_, silence_.data(), static_cast<Uint32>(silence_.size() * sizeof(int16_t)));

@@ -20,13 +20,19 @@ class AudioOut {
   AudioOut(const AudioOut&) = delete;
   AudioOut& operator=(const AudioOut&) = delete;
 
+  // After this much silence the device is closed, so that the sound system's thread stops
+  // waking for it, and opened again with the next sound.
+  static constexpr int kIdleSamples = 48000;  // 1 s
+
   // False without a device: the game then runs silently.
   bool Open();
-  bool open() const { return device_ != 0; }
   void Play(const std::vector<int16_t>& samples);
 
  private:
+  bool OpenDevice();
+
   SDL_AudioDeviceID device_ = 0;
+  int silent_run_ = 0;  // samples of silence in a row, up to kIdleSamples
   std::vector<int16_t> silence_ = std::vector<int16_t>(kCushionSamples, 0);
 };
 

@@ -8,6 +8,7 @@
 #include <poll.h>
 
 #include "platform/close_signals.h"
+#include "platform/headless/script_input.h"
 #include "platform/host/wall_clock.h"
 #include "platform/pointer_overlay.h"
 #include "platform/sdl/sdl_display_loss.h"
@@ -30,6 +31,22 @@ void SleepWithoutDisplay(int milliseconds) { poll(nullptr, 0, milliseconds); }
 
 DesktopHost::DesktopHost(const MachineConfig& config) : machine_(config, *this), input_(machine_, window_) {}
 
+bool DesktopHost::Record(const std::string& path) {
+  if (!recorder_.Open(path, machine_.config().time_of_day_ticks, machine_.config().command_line)) return false;
+  input_.RecordTo(&recorder_);
+  return true;
+}
+
+void DesktopHost::Replay(const std::vector<headless::ScriptAction>& script, int speed) {
+  replaying_ = true;
+  pacer_.SetSpeed(speed);
+  // The sound would come faster than the loudspeaker plays it.
+  if (speed > 1) machine_.speaker().SetEnabled(false);
+  for (const headless::ScriptAction& action : script) {
+    headless::AtInputTime(machine_, action.when, [this, action] { headless::PerformInput(machine_, action); });
+  }
+}
+
 bool DesktopHost::Open(const DesktopOptions& options) {
   if (!window_.Open(options.scale, options.fullscreen)) return false;
   events_.Attach(window_.sdl_window());
@@ -45,16 +62,27 @@ bool DesktopHost::Open(const DesktopOptions& options) {
 
 void DesktopHost::Run() {
   pacer_.Start(machine_.now(), WallMicros());
-  machine_.scheduler().At(machine_.now() + kPaceInterval, [this](Clocks when) { PaceTick(when); });
+  PushPaceTick(machine_.now());
   KrabloMain();
 }
 
 void DesktopHost::PaceTick(Clocks when) {
   WaitFor(when, false);
-  machine_.scheduler().At(when + kPaceInterval, [this](Clocks at) { PaceTick(at); });
+  PushPaceTick(when);
 }
 
-void DesktopHost::BeforeTimePasses(Clocks /*now*/, Clocks next) { WaitFor(next, true); }
+void DesktopHost::PushPaceTick(Clocks after) {
+  machine_.scheduler().Cancel(pace_event_);
+  pace_event_ = machine_.scheduler().At(after + kPaceInterval, [this](Clocks when) { PaceTick(when); });
+}
+
+void DesktopHost::BeforeTimePasses(Clocks now, Clocks next) {
+  // The program waits for what comes next: the wall clock is the machine's pace until then.
+  machine_.scheduler().Cancel(pace_event_);
+  next = machine_.scheduler().NextTime().value_or(now);
+  WaitFor(next, true);
+  PushPaceTick(std::max(now, next));
+}
 
 void DesktopHost::WaitFor(Clocks target, bool program_waits) {
   for (;;) {
@@ -64,46 +92,51 @@ void DesktopHost::WaitFor(Clocks target, bool program_waits) {
     // Waits come in whole milliseconds: less than one to go is near enough.
     int64_t wait = pacer_.WaitBefore(target, wall);
     if (wait < 1000) return;
-    if (frame_pending_ && next_frame_ > wall) wait = std::min(wait, next_frame_ - wall);
+    // A picture changed, or one the machine may have changed since the last look, is due
+    // when the next frame is.
+    const bool look_due = frame_pending_ || machine_.now() != watched_at_;
+    if (look_due && next_frame_ > wall) wait = std::min(wait, next_frame_ - wall);
     const int wait_ms = std::max(1, static_cast<int>(wait / 1000));
     if (display_gone_) {
       SleepWithoutDisplay(wait_ms);
+    } else if (!program_waits) {
+      // A loop that never halts takes no input: it only keeps its pace.
+      SDL_Delay(static_cast<Uint32>(wait_ms));
     } else if (events_.Wait(wait_ms)) {
       last_pump_ = kNeverPumped;
     }
   }
 }
 
+// Input goes to the machine in an event one clock on, so that the machine takes it where it
+// waits and a replay, whose events come at their times, gives it to the machine at the same
+// point of the program.
 bool DesktopHost::Serve(int64_t wall, bool program_waits) {
   // The window or the display gone is the window's close, once; the display is not touched again.
   if (!display_gone_ && DisplayGone()) {
     display_gone_ = true;
     window_closed_ = true;
   }
-  // Each signal and each click on the close button is a close of its own: one during the
-  // exit cuts it short.
-  const unsigned signals = CloseSignalsCaught();
-  if (signals != close_signals_served_ || window_closed_) {
-    close_signals_served_ = signals;
-    window_closed_ = false;
-    machine_.RequestClose();
-    return true;
-  }
-  if (display_gone_) {
-    PlaySound();
-    return false;
-  }
-  if (wall - last_pump_ >= kPumpMicros) {
+  PlaySound();
+  if (!display_gone_) ShowPicture(wall, program_waits);
+  if (!program_waits || hand_over_due_) return false;
+  if (!display_gone_ && wall - last_pump_ >= kPumpMicros) {
     SDL_PumpEvents();
     last_pump_ = wall;
   }
-  SDL_Event event;
-  while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1) HandleEvent(event);
-  input_.FlushMotion();
-  PlaySound();
-  // The picture changes only while the machine runs, and it runs only while time passes; it
-  // is looked at no more often than a frame can be shown (the sample player halts 22,000
-  // times a second). A new mode waits until the program has drawn its first picture in it.
+  const bool closing = CloseSignalsCaught() != close_signals_served_ || window_closed_;
+  if (!closing && (display_gone_ || SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) <= 0)) {
+    return false;
+  }
+  hand_over_due_ = true;
+  machine_.scheduler().At(machine_.now() + 1, [this](Clocks) { HandOver(); });
+  return true;
+}
+
+// The picture changes only while the machine runs, and it runs only while time passes; it is
+// looked at no more often than a frame can be shown (the sample player halts 22,000 times a
+// second). A new mode waits until the program has drawn its first picture in it.
+void DesktopHost::ShowPicture(int64_t wall, bool program_waits) {
   const bool settled = watch_.Settled(machine_, program_waits);
   if (settled && !frame_pending_ && machine_.now() != watched_at_ && wall >= next_frame_) {
     watched_at_ = machine_.now();
@@ -111,7 +144,23 @@ bool DesktopHost::Serve(int64_t wall, bool program_waits) {
   }
   frame_pending_ = frame_pending_ || window_.repaint_pending();
   if (settled && frame_pending_ && wall >= next_frame_) PresentFrame(wall);
-  return input_.TakeHanded();
+}
+
+void DesktopHost::HandOver() {
+  hand_over_due_ = false;
+  if (!display_gone_) {
+    SDL_Event event;
+    while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1) HandleEvent(event);
+    input_.FlushMotion();
+  }
+  // Each signal and each click on the close button is a close of its own: one during the
+  // exit cuts it short.
+  const unsigned signals = CloseSignalsCaught();
+  if (signals == close_signals_served_ && !window_closed_) return;
+  close_signals_served_ = signals;
+  window_closed_ = false;
+  recorder_.Note(machine_.now(), "close");
+  machine_.RequestClose();
 }
 
 void DesktopHost::PlaySound() {
@@ -121,15 +170,20 @@ void DesktopHost::PlaySound() {
 }
 
 void DesktopHost::HandleEvent(const SDL_Event& event) {
-  if (input_.Handle(event)) return;
   NoticeDisplayEvent(event);
   if (event.type == SDL_QUIT) {
     window_closed_ = true;
     return;
   }
-  if (event.type != SDL_WINDOWEVENT) return;
+  // A replay's input is the script's alone.
+  if (event.type != SDL_WINDOWEVENT) {
+    if (!replaying_) input_.Handle(event);
+    return;
+  }
   switch (event.window.event) {
-    case SDL_WINDOWEVENT_FOCUS_LOST: input_.ReleaseAll(); break;
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+      if (!replaying_) input_.ReleaseAll();
+      break;
     case SDL_WINDOWEVENT_SIZE_CHANGED:
     case SDL_WINDOWEVENT_EXPOSED: window_.Repaint(); break;
     default: break;
@@ -152,6 +206,7 @@ void DesktopHost::ConsoleOutput(std::string_view text) {
 }
 
 void DesktopHost::ProgramEnded(int code) {
+  recorder_.Close("the program ended with exit code " + std::to_string(code));
   std::fflush(stdout);
   // SDL's video would close a window that has gone, or talk to a display that has: only the
   // rest of SDL is closed then.

@@ -7,10 +7,12 @@
 #include <vector>
 
 #include "platform/display.h"
+#include "platform/headless/script.h"
 #include "platform/machine.h"
 #include "platform/host/display_watch.h"
 #include "platform/sdl/options.h"
 #include "platform/host/pacer.h"
+#include "platform/host/recorder.h"
 #include "platform/sdl/sdl_audio.h"
 #include "platform/sdl/sdl_event_wait.h"
 #include "platform/sdl/sdl_input.h"
@@ -24,6 +26,10 @@ class DesktopHost : public Host {
   explicit DesktopHost(const MachineConfig& config);
 
   bool Open(const DesktopOptions& options);
+  // Writes the run to `path` as it is played; false when the file cannot be written.
+  bool Record(const std::string& path);
+  // Plays `script` in place of the desktop's input, `speed` times faster than real time.
+  void Replay(const std::vector<headless::ScriptAction>& script, int speed);
   [[noreturn]] void Run();
 
   void BeforeTimePasses(Clocks now, Clocks next) override;
@@ -32,12 +38,20 @@ class DesktopHost : public Host {
 
  private:
   void PaceTick(Clocks when);
-  // Serves the desktop until the wall clock reaches machine time `target`, or the machine
-  // has input to react to; `program_waits` when the program has halted, not only run on.
+  // A game loop that never halts still reaches the host this often; one that halts is never
+  // woken for it.
+  void PushPaceTick(Clocks after);
+  // Serves the desktop until the wall clock reaches machine time `target`, or, where the
+  // program waits (`program_waits`: it has halted, not only run on), the machine has input
+  // to take.
   void WaitFor(Clocks target, bool program_waits);
-  // Events, sound and a frame if one is due; true when the machine has something to react to.
+  // Sound and a frame if one is due; true when input waits for the machine to take it.
   bool Serve(int64_t wall, bool program_waits);
   void PlaySound();
+  // A frame when the picture changed and one is due.
+  void ShowPicture(int64_t wall, bool program_waits);
+  // Hands the desktop's input and closes to the machine, at the machine time it has reached.
+  void HandOver();
   void HandleEvent(const SDL_Event& event);
   void PresentFrame(int64_t wall);
 
@@ -45,6 +59,7 @@ class DesktopHost : public Host {
   EventWait events_;
   AudioOut audio_;
   Machine machine_;
+  Recorder recorder_;
   DesktopInput input_;
   Pacer pacer_;
   DisplayWatch watch_;
@@ -55,8 +70,11 @@ class DesktopHost : public Host {
   bool frame_pending_ = false;  // the picture changed since the last frame
   Clocks watched_at_ = 0;       // the machine time of the last look at the picture
   int64_t last_pump_ = 0;  // when the X server was last asked for events
+  Scheduler::EventId pace_event_ = 0;
+  bool hand_over_due_ = false;
+  bool replaying_ = false;
   unsigned close_signals_served_ = 0;
-  bool window_closed_ = false;  // the close button, since the last look
+  bool window_closed_ = false;  // the close button, since the last hand-over
   bool display_gone_ = false;   // the window or its display, seen gone
 };
 

@@ -26,13 +26,14 @@ std::optional<int> MouseButtonNumber(Uint8 button) {
   return std::nullopt;
 }
 
+std::string ButtonCommand(int button, bool pressed) {
+  return std::string(pressed ? "mousedown " : "mouseup ") + (button == 0 ? "left" : "right");
+}
+
 }  // namespace
 
 bool DesktopInput::Handle(const SDL_Event& event) {
-  if (pads_.Handle(event)) {
-    handed_ = true;
-    return true;
-  }
+  if (pads_.Handle(event)) return true;
   switch (event.type) {
     case SDL_KEYDOWN: KeyDown(event.key); return true;
     case SDL_KEYUP: KeyUp(event.key); return true;
@@ -44,10 +45,15 @@ bool DesktopInput::Handle(const SDL_Event& event) {
   }
 }
 
+void DesktopInput::RecordTo(Recorder* recorder) {
+  recorder_ = recorder;
+  feed_.RecordTo(recorder);
+}
+
 template <typename Action>
-void DesktopInput::Now(Action action) {
+void DesktopInput::Now(const std::string& command, Action action) {
+  if (recorder_ != nullptr) recorder_->Note(machine_.now(), command);
   machine_.scheduler().At(machine_.now(), [action](Clocks) { action(); });
-  handed_ = true;
 }
 
 void DesktopInput::KeyDown(const SDL_KeyboardEvent& event) {
@@ -63,21 +69,20 @@ void DesktopInput::KeyDown(const SDL_KeyboardEvent& event) {
     window_.ToggleFullscreen();
     return;
   }
-  handed_ = PressKey(feed_, *key, text) || handed_;
+  PressKey(feed_, *key, text);
 }
 
 void DesktopInput::KeyUp(const SDL_KeyboardEvent& event) {
   const std::optional<Key> key = KeyAtUsage(event.keysym.scancode);
   if (!key) return;
   feed_.Release(*key);
-  handed_ = true;
 }
 
 // Text that came without a key of its own: composed characters, input methods, keys a PC lacks.
 void DesktopInput::Text(std::string_view utf8) { Type(DecodeUtf8(utf8), 0); }
 
 void DesktopInput::Type(std::u32string_view text, uint8_t scan_code) {
-  handed_ = TypeText(feed_, text, scan_code) || handed_;
+  TypeText(feed_, text, scan_code);
 }
 
 void DesktopInput::Motion(int x, int y) { motion_ = ScreenPixelAt(window_.picture(), x, y); }
@@ -87,7 +92,7 @@ void DesktopInput::FlushMotion() {
   const Point at = *motion_;
   motion_.reset();
   MouseDriver& mouse = machine_.mouse();
-  Now([&mouse, at] { mouse.MoveTo(at.x, at.y); });
+  Now("move " + std::to_string(at.x) + " " + std::to_string(at.y), [&mouse, at] { mouse.MoveTo(at.x, at.y); });
 }
 
 void DesktopInput::Button(const SDL_MouseButtonEvent& event) {
@@ -97,23 +102,16 @@ void DesktopInput::Button(const SDL_MouseButtonEvent& event) {
   FlushMotion();
   MouseDriver& mouse = machine_.mouse();
   const bool pressed = event.state == SDL_PRESSED;
-  Now([&mouse, number = *button, pressed] { mouse.Button(number, pressed); });
-}
-
-bool DesktopInput::TakeHanded() {
-  const bool handed = handed_;
-  handed_ = false;
-  return handed;
+  Now(ButtonCommand(*button, pressed), [&mouse, number = *button, pressed] { mouse.Button(number, pressed); });
 }
 
 void DesktopInput::ReleaseAll() {
   feed_.ReleaseAll();
   pads_.Forget();
   MouseDriver& mouse = machine_.mouse();
-  Now([&mouse] {
-    mouse.Button(0, false);
-    mouse.Button(1, false);
-  });
+  for (int button : {0, 1}) {
+    Now(ButtonCommand(button, false), [&mouse, button] { mouse.Button(button, false); });
+  }
 }
 
 }  // namespace platform::sdl

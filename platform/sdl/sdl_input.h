@@ -10,6 +10,7 @@
 
 #include "platform/machine.h"
 #include "platform/host/keyboard_feed.h"
+#include "platform/host/recorder.h"
 #include "platform/sdl/sdl_pads.h"
 #include "platform/sdl/sdl_window.h"
 
@@ -19,12 +20,12 @@ class DesktopInput {
  public:
   DesktopInput(Machine& machine, Window& window) : machine_(machine), window_(window), feed_(machine), pads_(feed_) {}
 
+  // What reaches the machine is written down there too.
+  void RecordTo(Recorder* recorder);
   // False for events that are not input.
   bool Handle(const SDL_Event& event);
   // Hands over the mouse's last position; motion is gathered until then.
   void FlushMotion();
-  // True once since the last call if the machine was given something to react to.
-  bool TakeHanded();
   // The window lost the keyboard: every key and button goes up, the pads' too.
   void ReleaseAll();
 
@@ -35,16 +36,17 @@ class DesktopInput {
   void Type(std::u32string_view text, uint8_t scan_code);
   void Motion(int x, int y);
   void Button(const SDL_MouseButtonEvent& event);
-  // Input reaches the machine through its timeline, at the time it has reached.
+  // Input reaches the machine through its timeline, at the time it has reached; `command`
+  // is the same in the recording's words.
   template <typename Action>
-  void Now(Action action);
+  void Now(const std::string& command, Action action);
 
   Machine& machine_;
   Window& window_;
   KeyboardFeed feed_;
   GamePads pads_;
+  Recorder* recorder_ = nullptr;
   std::optional<Point> motion_;
-  bool handed_ = false;
 };
 
 }  // namespace platform::sdl

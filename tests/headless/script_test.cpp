@@ -87,6 +87,25 @@ TEST(Script, MouseScreensAndClose) {
   EXPECT_EQ(actions[7].kind, Kind::Close);
 }
 
+// What a recording holds beyond the other commands: its seed first, a button held and let go,
+// typed text the BIOS could not make from keys.
+TEST(Script, SeedButtonsAndKeystrokes) {
+  const auto actions = Parse("seed 1573039\nat 5ms\nmousedown right\nwait 1ms\nmouseup\nkeystroke 13A9\n");
+  ASSERT_EQ(actions.size(), 4u);
+  EXPECT_EQ(actions[0].kind, Kind::Seed);
+  EXPECT_EQ(actions[0].seed, 1573039u);
+  EXPECT_EQ(actions[1].kind, Kind::MouseButton);
+  EXPECT_EQ(actions[1].button, 1);
+  EXPECT_TRUE(actions[1].pressed);
+  EXPECT_EQ(actions[1].when, ClocksFromMs(5));
+  EXPECT_EQ(actions[2].button, 0);
+  EXPECT_FALSE(actions[2].pressed);
+  EXPECT_EQ(actions[2].when, ClocksFromMs(6));
+  EXPECT_EQ(actions[3].kind, Kind::Keystroke);
+  EXPECT_EQ(actions[3].keystroke, 0x13A9);
+  EXPECT_EQ(actions[3].when, ClocksFromMs(6));
+}
+
 TEST(Script, BadLinesAreNamedByNumber) {
   struct Case {
     const char* script;
@@ -94,7 +113,11 @@ TEST(Script, BadLinesAreNamedByNumber) {
   };
   for (const Case c : {Case{"wait 1s\nwait 1.5\n", 2}, Case{"press\n", 1}, Case{"\n\ndown Left Right\n", 3},
                        Case{"click middle\n", 1}, Case{"move -1 5\n", 1}, Case{"type \n", 1},
-                       Case{"wait 900000s\nwait 900000s\n", 2}, Case{"shot\n", 1}}) {
+                       Case{"wait 900000s\nwait 900000s\n", 2}, Case{"shot\n", 1},
+                       Case{"seed 1573040\n", 1}, Case{"seed -1\n", 1}, Case{"seed 5\nseed 5\n", 2},
+                       Case{"wait 1s\nseed 5\n", 2}, Case{"press Up\nseed 5\n", 2},
+                       Case{"shot a\nseed 5\n", 2}, Case{"mousedown middle\n", 1},
+                       Case{"keystroke 12345\n", 1}, Case{"keystroke xy\n", 1}, Case{"keystroke -1\n", 1}}) {
     std::optional<ScriptError> error;
     EXPECT_TRUE(ParseScript(c.script, error).empty());
     ASSERT_TRUE(error) << c.script;

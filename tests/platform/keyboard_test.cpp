@@ -44,7 +44,7 @@ TEST(KeysTest, EveryListedNameIsKnownAndNamesOneKey) {
     ASSERT_TRUE(key.has_value()) << name;
     EXPECT_TRUE(keys.insert(*key).second) << name << " shares its key";
   }
-  EXPECT_EQ(keys.size(), 99u);  // the 83 XT keys, F11, F12 and 14 grey keys
+  EXPECT_EQ(keys.size(), 100u);  // the 83 XT keys, the 102nd key, F11, F12 and 14 grey keys
 }
 
 TEST(KeysTest, EveryPrintableCharacterCanBeTyped) {

@@ -178,6 +178,46 @@ TEST(Speaker, DisabledRendersNothingAndResumesOnTime) {
   EXPECT_GT(Rms(out, 4800), 5000);
 }
 
+// Silence, the speaker held high, silence, a tone, silence: each stretch brought up to date
+// every `step` clocks.
+std::vector<int16_t> RenderStretches(Clocks step) {
+  Pit pit;
+  Speaker speaker;
+  speaker.SetEnabled(true);
+  pit.SetGate(2, true, 0);
+  pit.WriteControl(0x90, 0);  // a one-shot: channel 2's output is high from clock 100 on
+  pit.WriteCounter(2, 100, 0);
+  const struct {
+    Clocks until;
+    bool data;
+  } stretches[] = {{kPitHz * 3 / 10, false}, {kPitHz * 8 / 10, true}, {kPitHz * 3 / 2, false},
+                   {kPitHz * 2, true}, {kPitHz * 3 + 1, false}};
+  Clocks t = 0;
+  for (const auto& stretch : stretches) {
+    if (stretch.until == kPitHz * 2) {
+      pit.WriteControl(0xB6, t);
+      pit.WriteCounter(2, 0xA9, t);  // 1193: 1 kHz
+      pit.WriteCounter(2, 0x04, t);
+    }
+    while (t < stretch.until) {
+      t = std::min(stretch.until, t + step);
+      speaker.AdvanceTo(t, pit, stretch.data);
+    }
+  }
+  std::vector<int16_t> out;
+  speaker.TakeSamples(out);
+  return out;
+}
+
+// A silent or steady speaker skips its slices; what comes out is what the slices give, to the bit.
+TEST(Speaker, SteadyStretchesSoundAsSliceBySlice) {
+  const std::vector<int16_t> fine = RenderStretches(5);
+  const std::vector<int16_t> coarse = RenderStretches(kPitHz);
+  ASSERT_EQ(fine.size(), 3u * 48000);
+  EXPECT_GT(*std::max_element(fine.begin(), fine.begin() + 24000), 12000);  // the step up
+  EXPECT_EQ(coarse, fine);
+}
+
 double MeanLevel(const std::vector<int32_t>& levels, size_t begin, size_t end) {
   double sum = 0;
   for (size_t i = begin; i < end; ++i) sum += levels[i];

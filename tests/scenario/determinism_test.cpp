@@ -23,8 +23,8 @@ struct Outcome {
   std::vector<double> times;
 };
 
-Outcome Play(const std::string& seed) {
-  const auto run = RunHeadless(kGame, {"--seed", seed, "--audio", "sound.wav"});
+Outcome Play(const std::string& seed, const std::string& first_line = "") {
+  const auto run = RunHeadless(first_line + kGame, {"--seed", seed, "--audio", "sound.wav"});
   EXPECT_EQ(run.status, 0);
   return {ReadWholeFile(run.directory + "/screen"), ReadWholeFile(run.directory + "/screen.png"),
           ReadWholeFile(run.directory + "/sound.wav"), run.output, run.trace, run.trace_ms};
@@ -45,6 +45,13 @@ TEST(Determinism, TheSameSeedAndScriptGiveTheSameRun) {
 
 TEST(Determinism, AnotherSeedDealsOtherPieces) {
   EXPECT_NE(Play("777").screen, Play("778").screen);
+}
+
+// A recording carries its seed in its first line, and that seed is the one the run takes.
+TEST(Determinism, TheScriptsSeedLineStandsForTheOption) {
+  const Outcome recorded = Play("0", "seed 777\n");
+  EXPECT_EQ(recorded.screen, Play("777").screen);
+  EXPECT_EQ(recorded.trace, Play("777").trace);
 }
 
 }  // namespace

@@ -184,9 +184,9 @@ start
 kill -TERM "$krablo_pid"
 expect_exit "SIGTERM"
 
-# 3. Esc on the title screen.
+# 3. Esc on the title screen. The program can be gone before xdotool sends the key's release.
 start
-xdotool key --window "$window" Escape
+xdotool key --window "$window" Escape 2>/dev/null || true
 expect_exit "Esc on the title screen"
 
 # 4. Signals at start-up: one that came before krablo could catch it (held back until then by
@@ -268,5 +268,5 @@ xdotool key --window "$window" alt+Return
 sleep 1
 [ "$(geometry)" = "1280x960" ] || fail "Alt+Enter again: the window is $(geometry), not 1280 x 960"
 echo "ok: Alt+Enter shows the picture on the whole screen between black bars, and again in the window"
-xdotool key --window "$window" Escape
+xdotool key --window "$window" Escape 2>/dev/null || true
 expect_exit "Esc after Alt+Enter"
