@@ -4,8 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
-#include <set>
-#include <unordered_map>
+#include <vector>
 
 #include "platform/clock.h"
 
@@ -22,7 +21,7 @@ class Scheduler {
   // by scheduling all of it first.
   EventId AtFirst(Clocks when, Action action);
   void Cancel(EventId id);
-  bool Pending(EventId id) const { return actions_.count(id) != 0; }
+  bool Pending(EventId id) const;
 
   std::optional<Clocks> NextTime() const;
   // Runs the earliest action due at or before `now`; false when none is due.
@@ -38,9 +37,17 @@ class Scheduler {
       return plain != o.plain ? o.plain : id < o.id;
     }
   };
+  struct Entry {
+    Key key;
+    Action action;
+  };
   EventId Add(Clocks when, bool plain, Action action);
-  std::set<Key> queue_;
-  std::unordered_map<EventId, std::pair<Key, Action>> actions_;
+  // The queue's place of the earliest entry; the queue must not be empty.
+  size_t Earliest() const;
+  void Remove(size_t place);
+  // A handful of entries at a time (the timer, a key, a repeat, the host's next look), so a
+  // plain list searched whole is quicker than any ordered structure, and allocates nothing.
+  std::vector<Entry> queue_;
   EventId next_id_ = 1;
 };
 
