@@ -44,15 +44,25 @@ cpu_percent() {
 # Percent of one core that krablo used while five games began and were left at once: each
 # plays its opening sound (1.63 s) and the click of Esc, so that sound plays for 82 % of the
 # 10 seconds.
+# Esc ends the game; the fill and the game-over sound play, a key ends the look at the board
+# and another the high-score table, and the title screen is back.
+leave_game() {
+  xdotool key --window "$window" Escape
+  sleep 2.5
+  xdotool key --window "$window" space
+  sleep 0.5
+  xdotool key --window "$window" space
+  sleep 0.5
+}
+
 samples_cpu_percent() {
   local before after began ended
   before=$(cpu_ticks "$krablo_pid")
   began=$(now_ms)
-  for _ in 1 2 3 4 5; do
+  for _ in 1 2; do
     xdotool key --window "$window" Return
-    sleep 1.7
-    xdotool key --window "$window" Escape
-    sleep 0.3
+    sleep 2
+    leave_game
   done
   ended=$(now_ms)
   after=$(cpu_ticks "$krablo_pid")
@@ -88,9 +98,8 @@ sleep 2
 echo "processor, a game running:       $(cpu_percent) % of one core (10 s)"
 # The board's columns on the 4x picture: x 115..205 of the screen; moves there come from keys.
 "$probe" latency "$window" 20 460 0 364 960 Left Right | sed 's/^/key to changed frame: /' | tail -n1
-xdotool key --window "$window" Escape
-sleep 1
-echo "processor, samples playing:      $(samples_cpu_percent) % of one core (games begun and left, 10 s)"
+leave_game
+echo "processor, samples playing:      $(samples_cpu_percent) % of one core (two games begun and left, 11 s)"
 echo "peak memory:                     $(awk '/VmHWM/ { print $2, $3 }' "/proc/$krablo_pid/status")"
 stop
 
