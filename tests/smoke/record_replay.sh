@@ -113,14 +113,17 @@ replay_headless() {
   mkdir -p "$1"
   (cd "$1" && "$headless" --script "$2" >stdout 2>stderr) || fail "krablo-headless failed on $2: $(cat "$1/stderr")"
 }
-# The recording with those shots put in before its close.
+# The recording with those shots put in before its close, and one of the board as the Esc that
+# ends the game comes.
 awk '
   /^at / { time = substr($2, 1, length($2) - 2) + 0; held = $0; next }
   $0 == "close" {
     for (t = time - 1500; t < time; t += 10) if (t > last) printf "at %.4fms\nshot frame-%05.0f.png\n", t, t
     print held; print "shot frame-last.png"; print; held = ""; next
   }
-  { if (held != "") { print held; last = time; held = "" } print }
+  { if (held != "") { print held; last = time; held = "" } }
+  $0 == "down Esc" && !board { print "shot board.png"; board = 1 }
+  { print }
 ' "$work/game.krs" >"$work/with-shots.krs"
 # A signature of each picture's pixels; true if the window's is among those of DIR's frames.
 signature() { identify -format '%#\n' "$@"; }
@@ -135,7 +138,8 @@ echo "ok: krablo-headless replays the recording to the window's last picture and
 # Its seed is what makes it that run: without it the pieces are others.
 grep -v '^seed ' "$work/with-shots.krs" >"$work/seedless.krs"
 replay_headless "$work/seedless" "$work/seedless.krs"
-shown_in "$work/seedless" && fail "the window's picture without the recording's seed"
+[ -f "$work/headless/board.png" ] || fail "the recording holds no Esc that ends the game"
+cmp -s "$work/headless/board.png" "$work/seedless/board.png" && fail "the same board without the recording's seed"
 echo "ok: without its seed the replay shows another game"
 
 # 3. In the window, eight times faster than it was played.
