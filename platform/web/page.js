@@ -1,6 +1,9 @@
 // The page around the machine: its canvas, the keyboard and mouse as events for the host to
 // take, the speaker through Web Audio, the wait that hands the browser its turn, and the score
-// file's folder kept in IndexedDB.
+// file's folder kept in IndexedDB. The folder goes to IndexedDB wherever the program makes its
+// files safe: Emscripten's fsync, with ASYNCIFY, stores the folder and lets the program go on
+// only once it is stored. The score file's save commits the new file and, after renaming it
+// over the old one, the folder, so what IndexedDB holds is always a whole save.
 mergeInto(LibraryManager.library, {
   $KrabloPage__deps: ['$FS', '$IDBFS'],
   $KrabloPage__postset: 'KrabloPage.prepare();',
@@ -14,9 +17,6 @@ mergeInto(LibraryManager.library, {
     audio: null,
     posted: 0,
     report: {received: 0, queued: 0, underruns: 0},
-    saving: false,
-    savePending: false,
-    saves: 0,
 
     prepare: function() {
       addOnPreRun(function() {
@@ -27,37 +27,8 @@ mergeInto(LibraryManager.library, {
           if (error) console.warn('krablo: the score file could not be read back: ' + error);
           removeRunDependency('krablo-scores');
         });
-        KrabloPage.saveAfterWrites();
       });
       Module['krablo'] = KrabloPage;
-    },
-
-    // Every file the program wrote and closed goes to IndexedDB at once: a closed tab loses
-    // nothing that the program saved.
-    saveAfterWrites: function() {
-      var close = FS.close;
-      FS.close = function(stream) {
-        var written = (stream.flags & 3) !== 0 && stream.path && stream.path.indexOf(KrabloPage.directory + '/') === 0;
-        close(stream);
-        if (written) KrabloPage.save();
-      };
-    },
-
-    save: function() {
-      if (KrabloPage.saving) {
-        KrabloPage.savePending = true;
-        return;
-      }
-      KrabloPage.saving = true;
-      FS.syncfs(false, function(error) {
-        if (error) console.warn('krablo: the score file could not be stored: ' + error);
-        KrabloPage.saving = false;
-        KrabloPage.saves++;
-        if (KrabloPage.savePending) {
-          KrabloPage.savePending = false;
-          KrabloPage.save();
-        }
-      });
     },
 
     listen: function() {
