@@ -31,8 +31,11 @@ void krablo_page_show(const uint8_t* rgb, int width, int height, int x, int y, i
 
 // 48 kHz samples waiting to be heard, or -1 while the page has no sound.
 int krablo_page_audio_queued();
-// Queues samples; they start once `cushion` of them wait.
+// Queues samples; they start once `cushion` of them wait. The first after a rest wakes the
+// page's audio.
 void krablo_page_play(const int16_t* samples, int count, int cushion);
+// No sound for a while: what is queued is silence, and the page's audio stops working.
+void krablo_page_audio_rest();
 
 void krablo_page_console(const char* text, int size);
 void krablo_page_ended(int code);

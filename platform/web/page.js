@@ -1,6 +1,9 @@
 // The page around the machine: its canvas, the keyboard and mouse as events for the host to
 // take, the speaker through Web Audio, the wait that hands the browser its turn, and the score
-// file's folder kept in IndexedDB.
+// file's folder kept in IndexedDB. The folder goes to IndexedDB wherever the program makes its
+// files safe: Emscripten's fsync, with ASYNCIFY, stores the folder and lets the program go on
+// only once it is stored. The score file's save commits the new file and, after renaming it
+// over the old one, the folder, so what IndexedDB holds is always a whole save.
 mergeInto(LibraryManager.library, {
   $KrabloPage__deps: ['$FS', '$IDBFS'],
   $KrabloPage__postset: 'KrabloPage.prepare();',
@@ -8,15 +11,17 @@ mergeInto(LibraryManager.library, {
     directory: '/krablo',
     events: [],
     wake: null,
+    wakes: 0,
     canvas: null,
     console: '',
     // A sound starts only after the player's first key or click, as browsers require.
     audio: null,
     posted: 0,
     report: {received: 0, queued: 0, underruns: 0},
-    saving: false,
-    savePending: false,
-    saves: 0,
+    // A rest that lasts this long suspends the audio context: the browser's audio thread
+    // stops too. The next sound resumes it.
+    suspendAfterMs: 1000,
+    suspendTimer: 0,
 
     prepare: function() {
       addOnPreRun(function() {
@@ -27,37 +32,8 @@ mergeInto(LibraryManager.library, {
           if (error) console.warn('krablo: the score file could not be read back: ' + error);
           removeRunDependency('krablo-scores');
         });
-        KrabloPage.saveAfterWrites();
       });
       Module['krablo'] = KrabloPage;
-    },
-
-    // Every file the program wrote and closed goes to IndexedDB at once: a closed tab loses
-    // nothing that the program saved.
-    saveAfterWrites: function() {
-      var close = FS.close;
-      FS.close = function(stream) {
-        var written = (stream.flags & 3) !== 0 && stream.path && stream.path.indexOf(KrabloPage.directory + '/') === 0;
-        close(stream);
-        if (written) KrabloPage.save();
-      };
-    },
-
-    save: function() {
-      if (KrabloPage.saving) {
-        KrabloPage.savePending = true;
-        return;
-      }
-      KrabloPage.saving = true;
-      FS.syncfs(false, function(error) {
-        if (error) console.warn('krablo: the score file could not be stored: ' + error);
-        KrabloPage.saving = false;
-        KrabloPage.saves++;
-        if (KrabloPage.savePending) {
-          KrabloPage.savePending = false;
-          KrabloPage.save();
-        }
-      });
     },
 
     listen: function() {
@@ -102,7 +78,7 @@ mergeInto(LibraryManager.library, {
       window.addEventListener('resize', resized);
       document.addEventListener('visibilitychange', function() {
         if (document.hidden) {
-          if (KrabloPage.audio) KrabloPage.audio.node.port.postMessage('reset');
+          KrabloPage.rest();
         } else {
           KrabloPage.wakeNow();
         }
@@ -130,11 +106,24 @@ mergeInto(LibraryManager.library, {
         node.connect(context.destination);
         KrabloPage.audio.node = node;
         KrabloPage.posted = 0;
+        // It starts at rest: the first sound wakes it.
+        KrabloPage.rest();
       }).catch(function(error) { console.warn('krablo: no sound: ' + error); });
     },
 
+    // The sound stops: the audio thread drops what it holds, which is silence, and plays
+    // nothing until the next samples come.
+    rest: function() {
+      var audio = KrabloPage.audio;
+      if (!audio || !audio.node) return;
+      audio.node.port.postMessage('rest');
+      clearTimeout(KrabloPage.suspendTimer);
+      KrabloPage.suspendTimer = setTimeout(function() { audio.context.suspend(); }, KrabloPage.suspendAfterMs);
+    },
+
     // The speaker's 48 kHz samples, played at the context's own rate from a ring buffer that
-    // starts after a short cushion and starts again after it ran dry.
+    // starts after a short cushion and starts again after it ran dry. At rest it does
+    // nothing and tells nothing.
     speakerProcessor: `
       class KrabloSpeaker extends AudioWorkletProcessor {
         constructor() {
@@ -146,23 +135,31 @@ mergeInto(LibraryManager.library, {
           this.received = 0;
           this.underruns = 0;
           this.playing = false;
+          this.resting = true;
           this.quanta = 0;
           this.step = 48000 / sampleRate;
           this.port.onmessage = (e) => this.take(e.data);
         }
         take(data) {
-          if (data === 'reset') {
+          if (data === 'rest') {
             this.read = this.written;
             this.playing = false;
+            this.resting = true;
+            this.report();
             return;
           }
+          this.resting = false;
           this.cushion = data.cushion;
           for (const sample of data.samples) this.ring[this.written++ & this.mask] = sample;
           this.received += data.samples.length;
           // A machine far ahead loses its oldest sound rather than the newest.
           if (this.written - this.read > this.ring.length - 2) this.read = this.written - this.ring.length / 2;
         }
+        report() {
+          this.port.postMessage({received: this.received, queued: Math.floor(this.written - this.read), underruns: this.underruns});
+        }
         process(inputs, outputs) {
+          if (this.resting) return true;
           const out = outputs[0][0];
           if (!this.playing && this.written - this.read >= this.cushion) this.playing = true;
           for (let i = 0; i < out.length; ++i) {
@@ -179,9 +176,7 @@ mergeInto(LibraryManager.library, {
             out[i] = a + (b - a) * (this.read - whole);
             this.read += this.step;
           }
-          if (++this.quanta % 4 === 0) {
-            this.port.postMessage({received: this.received, queued: Math.floor(this.written - this.read), underruns: this.underruns});
-          }
+          if (++this.quanta % 4 === 0) this.report();
           return true;
         }
       }
@@ -205,6 +200,7 @@ mergeInto(LibraryManager.library, {
 
   krablo_page_wait__deps: ['$KrabloPage'],
   krablo_page_wait: function(ms) {
+    KrabloPage.wakes++;
     Asyncify.handleSleep(function(wakeUp) {
       var timer = 0;
       var finish = function() {
@@ -256,7 +252,7 @@ mergeInto(LibraryManager.library, {
   krablo_page_audio_queued__deps: ['$KrabloPage'],
   krablo_page_audio_queued: function() {
     var audio = KrabloPage.audio;
-    if (!audio || !audio.node || audio.context.state !== 'running') return -1;
+    if (!audio || !audio.node || audio.context.state === 'closed') return -1;
     var report = KrabloPage.report;
     return report.queued + Math.max(0, KrabloPage.posted - report.received);
   },
@@ -265,10 +261,17 @@ mergeInto(LibraryManager.library, {
   krablo_page_play: function(samples, count, cushion) {
     var audio = KrabloPage.audio;
     if (!audio || !audio.node) return;
+    clearTimeout(KrabloPage.suspendTimer);
+    if (audio.context.state === 'suspended') audio.context.resume();
     var floats = new Float32Array(count);
     for (var i = 0; i < count; ++i) floats[i] = HEAP16[(samples >> 1) + i] / 32768;
     audio.node.port.postMessage({samples: floats, cushion: cushion}, [floats.buffer]);
     KrabloPage.posted += count;
+  },
+
+  krablo_page_audio_rest__deps: ['$KrabloPage'],
+  krablo_page_audio_rest: function() {
+    KrabloPage.rest();
   },
 
   krablo_page_console__deps: ['$KrabloPage'],
@@ -280,6 +283,7 @@ mergeInto(LibraryManager.library, {
 
   krablo_page_ended__deps: ['$KrabloPage'],
   krablo_page_ended: function(code) {
+    clearTimeout(KrabloPage.suspendTimer);
     if (KrabloPage.audio) KrabloPage.audio.context.close();
     var note = document.getElementById('ended');
     note.textContent = 'KRABLO has ended' + (code ? ' (exit code ' + code + ')' : '') + '. Reload the page to play again.';

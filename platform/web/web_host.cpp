@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "platform/host/audio_drift.h"
 #include "platform/host/frame_diff.h"
 #include "platform/host/wall_clock.h"
 #include "platform/pointer_overlay.h"
@@ -17,34 +16,40 @@ namespace {
 constexpr Clocks kPaceInterval = ClocksFromMs(5);
 // Browsers draw at the display's rate, which is 60 Hz nearly everywhere.
 constexpr int64_t kFramePeriodMicros = 1000000 / 60;
-// Sound goes to the page in pieces of at least this many samples: the sample player halts
-// 22,000 times a second, and each piece is a message to the audio thread.
-constexpr size_t kSoundPiece = 240;  // 5 ms
-// The audio thread starts after this much sound; with the context's own output latency it
-// makes the desktop's 20 to 30 ms.
-constexpr int kCushionSamples = 960;  // 20 ms
-constexpr int kMaxQueuedSamples = 3 * kCushionSamples;
 
 }  // namespace
 
 // The page can always make sound; until the player's first key or click it is only not heard.
-PageHost::PageHost(const MachineConfig& config) : machine_(config, *this), input_(machine_) {
+PageHost::PageHost(const MachineConfig& config) : machine_(config, *this), input_(machine_), sound_(machine_) {
   machine_.speaker().SetEnabled(true);
 }
 
 void PageHost::Run() {
   krablo_page_start();
   pacer_.Start(machine_.now(), WallMicros());
-  machine_.scheduler().At(machine_.now() + kPaceInterval, [this](Clocks when) { PaceTick(when); });
+  PushPaceTick(machine_.now());
   KrabloMain();
 }
 
 void PageHost::PaceTick(Clocks when) {
   WaitFor(when);
-  machine_.scheduler().At(when + kPaceInterval, [this](Clocks at) { PaceTick(at); });
+  PushPaceTick(when);
 }
 
-void PageHost::BeforeTimePasses(Clocks /*now*/, Clocks next) { WaitFor(next); }
+void PageHost::PushPaceTick(Clocks after) {
+  machine_.scheduler().Cancel(pace_event_);
+  pace_event_ = machine_.scheduler().At(after + kPaceInterval, [this](Clocks when) { PaceTick(when); });
+}
+
+// The program waits for its next event: the page wakes for it, for input, for a frame, and,
+// while there is sound to play, every pace tick to render it in time. A silent wait between
+// two timer ticks is one turn of the browser.
+void PageHost::BeforeTimePasses(Clocks now, Clocks /*next*/) {
+  const bool live = sound_.Live();
+  if (!live) machine_.scheduler().Cancel(pace_event_);
+  WaitFor(machine_.scheduler().NextTime().value_or(now));
+  if (!live) PushPaceTick(std::max(now, machine_.scheduler().NextTime().value_or(now)));
+}
 
 void PageHost::WaitFor(Clocks target) {
   for (;;) {
@@ -54,14 +59,17 @@ void PageHost::WaitFor(Clocks target) {
     // The page's timers come in whole milliseconds: less than one to go is near enough.
     int64_t wait = pacer_.WaitBefore(target, wall);
     if (wait < 1000) return;
-    if (frame_pending_ && next_frame_ > wall) wait = std::min(wait, next_frame_ - wall);
+    // A picture changed, or one the machine may have changed since the last look, is due
+    // when the next frame is.
+    const bool look_due = frame_pending_ || machine_.now() != watched_at_;
+    if (look_due && next_frame_ > wall) wait = std::min(wait, next_frame_ - wall);
     krablo_page_wait(std::max(1, static_cast<int>(wait / 1000)));
   }
 }
 
 bool PageHost::Serve(int64_t wall) {
   const bool handed = input_.TakeEvents();
-  PlaySound();
+  sound_.Feed();
   // The picture changes only while the machine runs, and it is looked at no more often than
   // a frame can be shown.
   if (!frame_pending_ && machine_.now() != watched_at_ && wall >= next_frame_) {
@@ -70,22 +78,6 @@ bool PageHost::Serve(int64_t wall) {
   }
   if (frame_pending_ && wall >= next_frame_) PresentFrame(wall);
   return handed;
-}
-
-void PageHost::PlaySound() {
-  machine_.TakeAudio(samples_);
-  if (samples_.size() < kSoundPiece) return;
-  const int queued = krablo_page_audio_queued();
-  if (queued >= 0) {
-    // Kept between half and twice the cushion, so that only a drift of the audio clock
-    // against the page's brings a correction.
-    const std::vector<int16_t> fitted =
-        FitToQueue(samples_, queued, {kCushionSamples / 2, 2 * kCushionSamples});
-    const int room = std::max(kMaxQueuedSamples - queued, 0);
-    const int count = std::min(static_cast<int>(fitted.size()), room);
-    if (count > 0) krablo_page_play(fitted.data() + fitted.size() - count, count, kCushionSamples);
-  }
-  samples_.clear();
 }
 
 // Only the rows that changed since the last frame are copied to the canvas.

@@ -1,5 +1,7 @@
 // The web page in headless Chromium: it loads from a local server and fetches nothing more,
-// shows the title frame in the game's colours, starts a game with Enter, and a piece moves.
+// shows the title frame in the game's colours, starts a game with Enter, and a piece moves;
+// the game, ended, is in the table, in the browser's storage and, after a reload, in the hall
+// of fame.
 import assert from 'node:assert/strict';
 import { existsSync } from 'node:fs';
 import { join } from 'node:path';
@@ -23,8 +25,32 @@ const pieceLeft = `(() => { const c = document.getElementById('screen');
   for (let x = 0; x < 86; ++x) for (let y = 0; y < 100; ++y) {
     const i = (y * 86 + x) * 4; if (d[i] || d[i + 1] || d[i + 2]) return 117 + x; }
   return null; })()`;
+// Every pixel of a rectangle of the canvas, as one string to compare.
+const pixels = (x, y, w, h) => `Array.from(document.getElementById('screen').getContext('2d')
+  .getImageData(${x}, ${y}, ${w}, ${h}).data).join(',')`;
+// The best game's name in the title screen's hall of fame, and the name field past where the
+// caret of an empty name stands.
+const hallOfFame = pixels(67, 150, 60, 12);
+const nameField = pixels(24, 137, 40, 12);
+// The score file as IndexedDB holds it: each file's bytes by its name, straight from the
+// store that the page's folder is kept in, not through the program's files.
+const storedFiles = `new Promise((resolve, reject) => {
+  const open = indexedDB.open('/krablo');
+  open.onerror = () => reject(open.error);
+  open.onsuccess = () => {
+    const store = open.result.transaction('FILE_DATA').objectStore('FILE_DATA');
+    const files = {};
+    store.openCursor().onsuccess = (e) => {
+      const cursor = e.target.result;
+      if (!cursor) return resolve(files);
+      if (cursor.value.contents) files[cursor.key] = Array.from(cursor.value.contents, (b) => b & 255).join(',');
+      cursor.continue();
+    };
+  };
+})`;
+const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
-test('the page plays the game', { skip, timeout: 60000 }, async () => {
+test('the page plays the game and keeps its score', { skip, timeout: 120000 }, async () => {
   assert.ok(chromium, 'chromium is not installed');
   assert.ok(existsSync(join(page, 'index.html')), `no page in ${page}: run scripts/web first`);
   const server = await serve(page);
@@ -44,6 +70,11 @@ test('the page plays the game', { skip, timeout: 60000 }, async () => {
     assert.deepEqual(await browser.evaluate(`[${canvas}.style.width, ${canvas}.style.height, ${canvas}.style.top]`),
       ['1280px', '960px', '32px']);
 
+    const emptyHallOfFame = await browser.evaluate(hallOfFame);
+    const emptyName = await browser.evaluate(nameField);
+    for (const letter of 'web') await browser.press(`Key${letter.toUpperCase()}`, letter, letter.toUpperCase().charCodeAt(0), letter);
+    await browser.waitFor(`${nameField} !== ${JSON.stringify(emptyName)}`, 3000, 'the typed name');
+
     await browser.press('Enter', 'Enter', 13, '\r');
     await browser.waitFor(`${pixel(114, 100)} === '85,85,85' && ${pixel(160, 100)} === '0,0,0'`, 5000,
       'the play screen after Enter');
@@ -53,6 +84,25 @@ test('the page plays the game', { skip, timeout: 60000 }, async () => {
     for (let i = 0; i < 3; ++i) await browser.press('ArrowLeft', 'ArrowLeft', 37);
     await browser.waitFor(`${pieceLeft} < ${before}`, 3000, `the piece left of column ${before} after Left`);
     console.log(`sound underruns during the game: ${await browser.evaluate('Module.krablo.report.underruns')}`);
+
+    // Esc ends the game; a key once the board has filled and the sound has played ends the
+    // look (which ends by itself after ten seconds), and the table shows the game on its bar.
+    await browser.press('Escape', 'Escape', 27);
+    await sleep(3000);
+    await browser.press('Space', ' ', 32, ' ');
+    await browser.waitFor(`${pixel(100, 44)} === '130,130,130' && ${pixel(100, 63)} === '146,146,146'`, 15000,
+      'the table with the game on the top row\'s bar');
+    // The save's last step renames the new file over the old one: the storage has the
+    // program's score file once the table shows, and no file left over from the save.
+    const files = await browser.evaluate(storedFiles);
+    assert.deepEqual(Object.keys(files), ['/krablo/KRABLO.HST']);
+    assert.equal(files['/krablo/KRABLO.HST'], await browser.evaluate("Array.from(FS.readFile('/krablo/KRABLO.HST')).join(',')"));
+
+    // A fresh page reads the file back: the game's name is in the hall of fame.
+    await browser.reload();
+    await browser.waitFor('(window.Module || {}).krabloFrames > 0', 20000, 'the first frame after the reload');
+    await browser.waitFor(`${pixel(60, 60)} === '170,170,170'`, 5000, 'the title frame after the reload');
+    assert.notEqual(await browser.evaluate(hallOfFame), emptyHallOfFame, 'the game\'s name in the hall of fame');
   } finally {
     await browser.close();
     server.close();

@@ -1,0 +1,150 @@
+// The web page's processor time in headless Chromium: the title screen and a game, each with
+// and without sound, and the sound's underruns over a long stretch of play.
+// Usage: node bench/web/cpu.mjs [SECONDS] [PLAY_SECONDS]   (defaults 20 and 300)
+// Needs Debian's chromium and the page in build-web/ (scripts/web), or in the folder that
+// KRABLO_WEB_PAGE names. The time is that of every process of the browser together (the
+// tab's renderer, the GPU process that composites, the browser with its audio), as a share of
+// one processor, and of each kind; with the page's wakes (turns the program gets) and canvas
+// updates a second. "No sound" is a page without Web Audio; "with sound" has had its audio
+// started by a key.
+import { execFileSync } from 'node:child_process';
+import { readdirSync, readFileSync } from 'node:fs';
+import { join } from 'node:path';
+
+import { Browser, findChromium, serve } from '../../tests/web/browser.mjs';
+
+const seconds = Number(process.argv[2] || 20);
+const playSeconds = Number(process.argv[3] || 300);
+const page = process.env.KRABLO_WEB_PAGE || join(import.meta.dirname ?? new URL('.', import.meta.url).pathname, '../../build-web');
+const ticksPerSecond = Number(execFileSync('getconf', ['CLK_TCK']).toString());
+const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+const pixel = (x, y) => `(() => { const d = document.getElementById('screen').getContext('2d')
+  .getImageData(${x}, ${y}, 1, 1).data; return d[0] + ',' + d[1] + ',' + d[2]; })()`;
+
+// User and system time, in clock ticks, of every process in `group`: all of them, and each
+// kind of Chromium process ("browser", "renderer", "gpu-process", "utility", ...).
+function groupTicks(group) {
+  const ticks = { all: 0 };
+  for (const name of readdirSync('/proc')) {
+    if (!/^\d+$/.test(name)) continue;
+    let stat, command;
+    try {
+      stat = readFileSync(`/proc/${name}/stat`, 'utf8');
+      command = readFileSync(`/proc/${name}/cmdline`, 'utf8');
+    } catch {
+      continue;  // it ended meanwhile
+    }
+    const fields = stat.slice(stat.lastIndexOf(')') + 2).split(' ');
+    if (Number(fields[2]) !== group) continue;
+    const own = Number(fields[11]) + Number(fields[12]);
+    const kind = (/--type=([a-z-]+)/.exec(command) || [null, 'browser'])[1];
+    ticks.all += own;
+    ticks[kind] = (ticks[kind] || 0) + own;
+  }
+  return ticks;
+}
+
+// The processor time over `ms`, with the program's turns (wakes) and the frames it showed.
+async function measure(browser, ms) {
+  const counters = '[Module.krablo.wakes, Module.krabloFrames]';
+  const before = groupTicks(browser.child.pid);
+  const [wakes, frames] = await browser.evaluate(counters);
+  const start = Date.now();
+  await sleep(ms);
+  const after = groupTicks(browser.child.pid);
+  const [wakesAfter, framesAfter] = await browser.evaluate(counters);
+  const elapsed = (Date.now() - start) / 1000;
+  const share = (kind) => ((100 * ((after[kind] || 0) - (before[kind] || 0))) / ticksPerSecond / elapsed).toFixed(1);
+  const kinds = Object.keys(after).filter((k) => k !== 'all').map((k) => `${k} ${share(k)}`).join(', ');
+  // A page without the counter says nothing of its wakes.
+  const rate = (from, to) => (from == null ? '-' : ((to - from) / elapsed).toFixed(0));
+  return `${share('all')} % (${kinds}); ${rate(wakes, wakesAfter)} wakes/s, ` +
+    `${rate(frames, framesAfter)} canvas updates/s`;
+}
+
+// A fresh browser on the page, at its title screen; with sound, a key no screen uses has
+// started it.
+async function openPage(server, sound) {
+  const browser = await Browser.launch(findChromium());
+  await browser.send('Page.enable');
+  if (!sound) await browser.send('Page.addScriptToEvaluateOnNewDocument', { source: 'window.AudioContext = undefined;' });
+  await browser.open(server.url);
+  await browser.waitFor(`(window.Module || {}).krabloFrames > 0 && ${pixel(60, 60)} === '170,170,170'`, 20000,
+    'the title screen');
+  if (sound) {
+    await browser.press('ShiftLeft', 'Shift', 16);
+    await browser.waitFor("Module.krablo.audio && Module.krablo.audio.context.state === 'running'", 5000, 'the sound');
+  }
+  await sleep(2000);
+  return browser;
+}
+
+async function startGame(browser) {
+  await browser.press('Enter', 'Enter', 13, '\r');
+  await browser.waitFor(`${pixel(114, 100)} === '85,85,85'`, 5000, 'the play screen');
+  await sleep(3000);
+}
+
+// Games one after the other for `ms`: Enter every few seconds turns the piece in a game, ends
+// the look at game over, leaves the table and starts the next game.
+async function play(browser, ms) {
+  const until = Date.now() + ms;
+  while (Date.now() < until) {
+    await browser.press('Enter', 'Enter', 13, '\r');
+    for (const [code, keyCode] of [['ArrowRight', 39], ['ArrowLeft', 37], ['ArrowRight', 39]]) {
+      await browser.press(code, code, keyCode);
+    }
+    await sleep(4000);
+  }
+}
+
+// What the browser costs to show any canvas like the game's, changed nine times a second (the
+// title screen's panel icon) and doing nothing else: the floor under the page's figures.
+async function floor() {
+  const browser = await Browser.launch(findChromium());
+  try {
+    await browser.open(`data:text/html,<body style="margin:0;background:#000"><canvas width=320 height=200
+      style="position:absolute;top:32px;width:1280px;height:960px;image-rendering:pixelated"></canvas>`);
+    await browser.evaluate(`window.Module = {krablo: {}, krabloFrames: 0}; setInterval(() => {
+      const image = new ImageData(24, 24);
+      for (let i = 0; i < image.data.length; ++i) image.data[i] = Math.random() * 255;
+      document.querySelector('canvas').getContext('2d').putImageData(image, 280, 100);
+      ++Module.krabloFrames; }, 111)`);
+    await sleep(2000);
+    console.log(`a bare canvas changed 9 times a second: ${await measure(browser, seconds * 1000)}`);
+  } finally {
+    await browser.close();
+  }
+}
+
+const server = await serve(page);
+try {
+  await floor();
+  for (const sound of [false, true]) {
+    const browser = await openPage(server, sound);
+    try {
+      const label = sound ? 'with sound' : 'no sound';
+      console.log(`title, ${label}: ${await measure(browser, seconds * 1000)}`);
+      await startGame(browser);
+      console.log(`game, ${label}: ${await measure(browser, seconds * 1000)}`);
+    } finally {
+      await browser.close();
+    }
+  }
+  if (playSeconds > 0) {
+    const browser = await openPage(server, true);
+    try {
+      const before = await browser.evaluate('Module.krablo.report');
+      const ticks = groupTicks(browser.child.pid);
+      await play(browser, playSeconds * 1000);
+      const after = await browser.evaluate('Module.krablo.report');
+      const cpu = (100 * (groupTicks(browser.child.pid).all - ticks.all)) / ticksPerSecond / playSeconds;
+      console.log(`${playSeconds} s of play with sound: ${cpu.toFixed(1)} %, ` +
+        `${after.underruns - before.underruns} underruns, ${after.received - before.received} samples heard`);
+    } finally {
+      await browser.close();
+    }
+  }
+} finally {
+  server.close();
+}
