@@ -103,8 +103,9 @@ async function play(browser, ms) {
 async function floor() {
   const browser = await Browser.launch(findChromium());
   try {
-    await browser.open(`data:text/html,<body style="margin:0;background:#000"><canvas width=320 height=200
-      style="position:absolute;top:32px;width:1280px;height:960px;image-rendering:pixelated"></canvas>`);
+    const style = 'position:absolute;top:32px;width:1280px;height:960px;image-rendering:pixelated';
+    await browser.open(`data:text/html,<body style="margin:0;background:black"><canvas width=320 height=200 style="${style}">`);
+    await browser.waitFor("document.querySelector('canvas') !== null", 5000, 'the bare canvas');
     await browser.evaluate(`window.Module = {krablo: {}, krabloFrames: 0}; setInterval(() => {
       const image = new ImageData(24, 24);
       for (let i = 0; i < image.data.length; ++i) image.data[i] = Math.random() * 255;
