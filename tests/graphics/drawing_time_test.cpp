@@ -12,6 +12,7 @@
 #include "graphics/screen.h"
 #include "platform/cost_model.h"
 #include "platform/memory.h"
+#include "tests/support/image_block.h"
 #include "tests/support/memory_view.h"
 #include "tests/support/test_machine.h"
 
@@ -34,19 +35,8 @@ Drawing DrawOnNewMachine(const std::function<void()>& routine) {
   return {machine.now() - start, {krablo_test::Screen(), krablo_test::Screen() + 64000}};
 }
 
-// An Image in a block of its own: the header, then the pixels.
-std::vector<uint8_t> MakeImage(uint16_t w, uint16_t h, const std::vector<uint8_t>& pixels) {
-  std::vector<uint8_t> block(ImageSize(w, h));
-  block[0] = static_cast<uint8_t>(w);
-  block[1] = static_cast<uint8_t>(w >> 8);
-  block[2] = static_cast<uint8_t>(h);
-  block[3] = static_cast<uint8_t>(h >> 8);
-  std::copy(pixels.begin(), pixels.end(), block.begin() + 4);
-  return block;
-}
-const Image& AsImage(const std::vector<uint8_t>& block) {
-  return *reinterpret_cast<const Image*>(block.data());
-}
+using krablo_test::AsImage;
+using krablo_test::MakeImage;
 
 // A 4 x 3 picture with holes, in colour 6 where its pixels are not 0.
 const std::vector<uint8_t> kHoles = MakeImage(4, 3, {6, 0, 6, 6, 0, 6, 0, 0, 6, 6, 6, 0});

@@ -7,23 +7,14 @@
 #include <vector>
 
 #include "platform/memory.h"
+#include "tests/support/image_block.h"
 #include "tests/support/memory_view.h"
 #include "tests/support/test_machine.h"
 
 namespace {
 
-// An Image in a block of its own: the header, then the pixels.
-std::vector<uint8_t> MakeImage(uint16_t w, uint16_t h, const std::vector<uint8_t>& pixels) {
-  std::vector<uint8_t> block(4 + pixels.size());
-  block[0] = static_cast<uint8_t>(w);
-  block[1] = static_cast<uint8_t>(w >> 8);
-  block[2] = static_cast<uint8_t>(h);
-  block[3] = static_cast<uint8_t>(h >> 8);
-  std::copy(pixels.begin(), pixels.end(), block.begin() + 4);
-  return block;
-}
-
-const Image& AsImage(const std::vector<uint8_t>& block) { return *reinterpret_cast<const Image*>(block.data()); }
+using krablo_test::AsImage;
+using krablo_test::MakeImage;
 
 class Blits : public krablo_test::MachineTest {
  protected:
