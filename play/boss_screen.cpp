@@ -21,8 +21,6 @@ constexpr uint8_t kEscKey = 27;
 constexpr uint16_t kBeepHz = 400;
 constexpr uint16_t kBeepTicks = 6;
 
-bool TickIsOdd() { return (TickCount & 1) != 0; }
-
 // One key a pass: Esc ends the wait, any other is read and dropped, so none is left for the
 // game. With no key waiting the processor sleeps until the next interrupt.
 bool EscReadOrHalt() {

@@ -37,8 +37,6 @@ constexpr int8_t kEntryColumn = 5;
 constexpr uint16_t kLatchUsed = 0xFFFF;
 constexpr uint8_t kSlowestFall = 9;  // ticks of wait per row at Level 0, less one
 
-bool TickIsOdd() { return (TickCount & 1) != 0; }
-
 // A freeze holds everything but the panel icon, unless the hidden switch makes it free.
 bool HeldByFreeze() { return Frozen && !FreeFreezeSwitch; }
 

@@ -24,8 +24,6 @@ constexpr uint8_t kFillInside = 28;
 constexpr uint8_t kPictureShadow = 22;
 constexpr uint16_t kPictureX = 120, kPictureY = 67, kShadowOffset = 3;
 
-bool TickIsOdd() { return (TickCount & 1) != 0; }
-
 void FillCell(int column, int row) {
   const auto x = static_cast<uint16_t>(kBoardLeft + kCellWidth * column);
   const auto y = static_cast<uint16_t>(kCellHeight * row);

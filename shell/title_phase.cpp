@@ -89,9 +89,9 @@ void WaitForInput() {
   if (MousePresent != 0) RememberPointer();
   for (;;) {
     NoticePointerMovement();
-    if ((TickCount & 1) != 0) {
+    if (TickIsOdd()) {
       StepPanelIcon();
-      while ((TickCount & 1) != 0) platform::Halt();
+      while (TickIsOdd()) platform::Halt();
     }
     if (KeyWaiting() || ClickWaiting() || TicksSince(LastActivity) > kIdleTicks) return;
     platform::Halt();

@@ -37,7 +37,6 @@ constexpr int RunTotal() {
 }
 static_assert(RunTotal() == 256, "the runs cover every sample value once");
 
-constexpr uint8_t kTimerInterrupt = 8;
 constexpr uint8_t kSpeakerBits = platform::kPortBTimer2Gate | platform::kPortBSpeakerData;
 constexpr uint16_t kBeatsPerSecond = 18;
 // Channel 2, low byte only, one-shot.
@@ -47,8 +46,6 @@ void StepAnimation(bool step_walkers) {
   if (step_walkers) StepAllWalkers();
   StepPanelIcon();
 }
-
-bool TickIsOdd() { return (TickCount & 1) != 0; }
 
 }  // namespace
 

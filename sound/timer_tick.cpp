@@ -28,10 +28,10 @@ void SetTimerRate(uint16_t hz) {
 void InstallGameTick() {
   SetTimerRate(0);
   TickCount = 0;
-  SavedTimerVector = platform::GetVector(8);
-  platform::SetVector(8, &GameTickHandler);
+  SavedTimerVector = platform::GetVector(kTimerInterrupt);
+  platform::SetVector(kTimerInterrupt, &GameTickHandler);
   // Every sample from now on hands the timer back to the game tick, not to the BIOS.
   AfterSampleVector = &GameTickHandler;
 }
 
-void RemoveGameTick() { platform::SetVector(8, SavedTimerVector); }
+void RemoveGameTick() { platform::SetVector(kTimerInterrupt, SavedTimerVector); }

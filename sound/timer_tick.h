@@ -4,7 +4,12 @@
 
 #include "platform/cpu.h"
 
+// The timer's interrupt: the game tick's and, for the length of a sample, the sample player's.
+inline constexpr uint8_t kTimerInterrupt = 8;
+
 extern uint16_t TickCount;
+// The odd ticks pace the animations, about nine times a second.
+inline bool TickIsOdd() { return (TickCount & 1) != 0; }
 
 void GameTickHandler();
 void SetTimerRate(uint16_t hz);
