@@ -17,7 +17,6 @@
 namespace {
 
 constexpr size_t kScreenBytes = size_t{kScreenWidth} * kScreenHeight;
-constexpr uint8_t kEscKey = 27;
 constexpr uint16_t kBeepHz = 400;
 constexpr uint16_t kBeepTicks = 6;
 

@@ -26,7 +26,6 @@ namespace {
 
 constexpr uint8_t kTab = 9;
 constexpr uint8_t kEnter = 13;
-constexpr uint8_t kEsc = 27;
 constexpr uint8_t kGraveAccent = 96;
 constexpr uint8_t kLeftArrow = 75;
 constexpr uint8_t kRightArrow = 77;
@@ -182,7 +181,7 @@ uint8_t CommandForKey(uint8_t key, uint8_t scan_code) {
       }
     case kTab: return kToggleCrushMode;
     case kEnter: return kStartGame;
-    case kEsc: return kLeaveProgram;
+    case kEscKey: return kLeaveProgram;
     case kGraveAccent: return kNoCommand;
     case kBackspace: return kEditName;
     default: return GameFont.glyphs[key] != nullptr ? kEditName : kNoCommand;

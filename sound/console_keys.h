@@ -2,6 +2,9 @@
 #pragma once
 #include <cstdint>
 
+// The character Esc reads as: the key that leaves a screen.
+inline constexpr uint8_t kEscKey = 27;
+
 extern uint8_t PendingScanCode;
 
 bool KeyWaiting();
