@@ -22,10 +22,10 @@ cleanup() {
 }
 trap cleanup EXIT
 
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
-xvfb_pid=$!
-while [ ! -s "$work/display" ]; do sleep 0.05; done
-export DISPLAY=":$(head -n1 "$work/display")"
+# shellcheck source=../../tests/smoke/virtual_display.sh
+. "$(dirname "$(realpath "$0")")/../../tests/smoke/virtual_display.sh"
+new_display
+xvfb_pid=$new_display_pid
 
 now_ms() { date +%s%3N; }
 

@@ -12,14 +12,8 @@ krablo=${1:?usage: record_replay.sh KRABLO KRABLO_HEADLESS X_PROBE}
 headless=${2:?usage: record_replay.sh KRABLO KRABLO_HEADLESS X_PROBE}
 probe=${3:-}
 
-missing() {
-  if [ -n "${CI:-}" ]; then
-    echo "FAIL (in CI every tool is there): $1"
-    exit 1
-  fi
-  echo "skipped: $1"
-  exit 77
-}
+# shellcheck source=virtual_display.sh
+. "$(dirname "$(realpath "$0")")/virtual_display.sh"
 
 for tool in Xvfb xdotool import convert compare; do
   command -v "$tool" >/dev/null || missing "$tool is missing (Debian: xvfb xdotool imagemagick)"
@@ -40,19 +34,8 @@ cleanup() {
 }
 trap cleanup EXIT
 
-fail() {
-  echo "FAIL: $*"
-  exit 1
-}
-
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-for _ in $(seq 100); do
-  [ -s "$work/display" ] && break
-  sleep 0.1
-done
-[ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-export DISPLAY=":$(head -n1 "$work/display")"
+new_display
+xvfb_pid=$new_display_pid
 export SDL_AUDIODRIVER=dummy
 export LSAN_OPTIONS="suppressions=$(dirname "$(realpath "$0")")/system_leaks.supp"
 

@@ -12,15 +12,8 @@ set -euo pipefail
 krablo=${1:?usage: window_smoke.sh KRABLO X_PROBE}
 probe=${2:-}
 
-# A tool is missing: the rest of the test cannot run; $2 is the status outside CI.
-missing() {
-  if [ -n "${CI:-}" ]; then
-    echo "FAIL (in CI every tool is there): $1"
-    exit 1
-  fi
-  echo "skipped: $1"
-  exit "$2"
-}
+# shellcheck source=virtual_display.sh
+. "$(dirname "$(realpath "$0")")/virtual_display.sh"
 
 for tool in Xvfb xdotool import convert compare identify perl; do
   command -v "$tool" >/dev/null || missing "$tool is missing (Debian: xvfb xdotool imagemagick)" 77
@@ -42,23 +35,6 @@ cleanup() {
 }
 trap cleanup EXIT
 
-fail() {
-  echo "FAIL: $*"
-  exit 1
-}
-
-# A display of its own, numbered by Xvfb: DISPLAY is set to it and new_display_pid is the server's.
-new_display() {
-  rm -f "$work/display"
-  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-  new_display_pid=$!
-  for _ in $(seq 100); do
-    [ -s "$work/display" ] && break
-    sleep 0.1
-  done
-  [ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-  export DISPLAY=":$(head -n1 "$work/display")"
-}
 new_display
 xvfb_pid=$new_display_pid
 cp "$work/display" "$work/first_display"

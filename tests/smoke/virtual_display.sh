@@ -1,0 +1,31 @@
+# What the scripts that drive krablo on a virtual X display share. `new_display` keeps its
+# files in the script's scratch folder, `work`.
+
+fail() {
+  echo "FAIL: $*"
+  exit 1
+}
+
+# A tool is missing: the rest of the test cannot run; $2 is the status outside CI (default 77,
+# skipped).
+missing() {
+  if [ -n "${CI:-}" ]; then
+    echo "FAIL (in CI every tool is there): $1"
+    exit 1
+  fi
+  echo "skipped: $1"
+  exit "${2:-77}"
+}
+
+# A display of its own, numbered by Xvfb: DISPLAY is set to it and new_display_pid is the server's.
+new_display() {
+  rm -f "$work/display"
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+  new_display_pid=$!
+  for _ in $(seq 100); do
+    [ -s "$work/display" ] && break
+    sleep 0.1
+  done
+  [ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+  export DISPLAY=":$(head -n1 "$work/display")"
+}
