@@ -77,6 +77,7 @@ bool WavStream::Open(const std::string& path, int rate) {
     state_ = State::Failed;
     return false;
   }
+  data_.Start(file_, 44);
   if (!WriteHeader()) Fail(errno);
   return state_ != State::Failed;
 }
@@ -112,19 +113,19 @@ bool WavStream::Close() {
 // they are.
 bool WavStream::WriteSamples(const int16_t* samples, size_t count) {
   if constexpr (std::endian::native == std::endian::little) {
-    return std::fwrite(samples, 2, count, file_) == count;
+    return data_.Write(reinterpret_cast<const uint8_t*>(samples), count * 2);
   } else {
     Bytes bytes;
     bytes.reserve(count * 2);
     for (size_t i = 0; i < count; ++i) AppendLittleEndian(bytes, static_cast<uint16_t>(samples[i]), 2);
-    return std::fwrite(bytes.data(), 1, bytes.size(), file_) == bytes.size();
+    return data_.Write(bytes.data(), bytes.size());
   }
 }
 
-// The header at the start, the file left where the sound goes on.
+// The header at the start, after all of the sound so far, the file left where the sound goes on.
 bool WavStream::WriteHeader() {
   const Bytes header = Header(data_bytes_, rate_, 16);
-  return std::fseek(file_, 0, SEEK_SET) == 0 &&
+  return data_.Finish() && std::fseek(file_, 0, SEEK_SET) == 0 &&
          std::fwrite(header.data(), 1, header.size(), file_) == header.size() &&
          std::fseek(file_, 0, SEEK_END) == 0 && std::fflush(file_) == 0;
 }
@@ -138,13 +139,15 @@ void WavStream::Fail(int error_number) {
 }
 
 // After a failed write only the file knows how much of the sound it holds: the header is
-// rewritten for the whole samples there, and a half sample is cut off.
+// rewritten for the whole samples there, and a half sample is cut off. A silence passed over
+// before the failed write counts too: the file is made long enough to hold it.
 void WavStream::CountWhatReachedTheFile() {
   const int fd = open(path_.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return;
   struct stat status {};
   if (fstat(fd, &status) == 0 && S_ISREG(status.st_mode) && status.st_size >= 44) {
-    data_bytes_ = std::min(static_cast<size_t>(status.st_size - 44), most_data_bytes_) & ~size_t{1};
+    const size_t reached = std::max(static_cast<size_t>(status.st_size), data_.sure_end());
+    data_bytes_ = std::min(reached - 44, most_data_bytes_) & ~size_t{1};
     const Bytes header = Header(data_bytes_, rate_, 16);
     if (pwrite(fd, header.data(), header.size(), 0) == static_cast<ssize_t>(header.size())) {
       (void)!ftruncate(fd, static_cast<off_t>(44 + data_bytes_));

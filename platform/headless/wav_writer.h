@@ -7,11 +7,14 @@
 #include <string>
 #include <vector>
 
+#include "platform/headless/sparse_writer.h"
+
 namespace platform::headless {
 
 // A 16-bit mono file written as the sound comes, so that a long run never holds it all.
 // Its header is right whenever it stops: at Close, once it is full, and after a failed write
-// (it then counts the whole samples that reached the file).
+// (it then counts the whole samples that reached the file). Silence in a regular file is left
+// as holes, so an hour of it takes next to no disk and no writing.
 class WavStream {
  public:
   // What the 32-bit sizes of the header can count, in whole samples: about 12.4 hours at 48 kHz.
@@ -44,6 +47,7 @@ class WavStream {
   size_t most_data_bytes_;
   std::string path_;
   std::FILE* file_ = nullptr;
+  SparseWriter data_;
   int rate_ = 0;
   size_t data_bytes_ = 0;
   State state_ = State::Writing;
