@@ -4,36 +4,13 @@
 #include <optional>
 
 #include "platform/pit.h"
+#include "platform/speaker_taps.h"
 
 namespace platform {
 
 namespace {
 
-// The low-pass that runs on the slices before only every fourth is kept: a Kaiser-windowed
-// sinc (beta 7.5) of 192 taps at 192 kHz with its -6 dB point at 19 kHz, rounded so that the
-// taps add up to exactly 2^18. It passes 0..17 kHz within 0.05 dB, is down 45 dB at 21 kHz
-// and at least 75 dB everywhere from 21.5 kHz up: the sample player's carrier at 22.1 kHz is
-// gone, and so is everything that would fold back below 20 kHz once only 48 kHz is left
-// (28 kHz and up). A shorter filter needs a wider transition, which either dulls the treble
-// or lets the carrier through. The taps are symmetric; these are the first half.
-constexpr std::array<int32_t, 96> kHalfTaps = {
-    1,     3,     6,     6,     3,     -3,    -10,   -15,   -15,   -7,    6,     21,
-    31,    30,    16,    -10,   -38,   -56,   -55,   -30,   14,    62,    94,    94,
-    53,    -19,   -96,   -149,  -149,  -87,   22,    142,   224,   228,   138,   -24,
-    -201,  -325,  -335,  -209,  20,    276,   457,   478,   309,   -9,    -368,  -626,
-    -667,  -444,  -13,   479,   842,   913,   627,   52,    -614,  -1117, -1234, -872,
-    -117,  777,   1468,  1656,  1205,  217,   -977,  -1927, -2222, -1665, -373,  1232,
-    2549,  3015,  2332,  619,   -1579, -3454, -4209, -3374, -1036, 2111,  4943,  6265,
-    5259,  1851,  -3118, -8025, -10875, -9894, -4118, 6198,  19511, 33292, 44642, 51043,
-};
-
-constexpr int32_t HalfTapSum() {
-  int32_t sum = 0;
-  for (int32_t tap : kHalfTaps) sum += tap;
-  return sum;
-}
-constexpr int kTapScaleBits = 18;
-static_assert(2 * HalfTapSum() == 1 << kTapScaleBits, "a constant input must keep its level");
+constexpr int kTapScaleBits = kSpeakerTapScaleBits;
 
 constexpr int64_t kSliceUnits = static_cast<int64_t>(kPitHz);  // a slice, in 1 / kSliceRate clock
 constexpr int64_t kOutputUnits = 4 * kSliceUnits;
@@ -45,7 +22,7 @@ constexpr double kHighSum = static_cast<double>(kSliceUnits << kTapScaleBits);
 // of a full step: with r = phase + 4 i for the i-th output from the first one it reaches,
 // each phase's outputs are one run.
 struct EdgeTables {
-  using PhaseRuns = std::array<std::array<double, kHalfTaps.size() / 2>, 4>;
+  using PhaseRuns = std::array<std::array<double, kSpeakerHalfTaps.size() / 2>, 4>;
   PhaseRuns tap{};        // h[r]
   PhaseRuns rise_rest{};  // the whole slices, less the full step
   PhaseRuns fall_rest{};  // the same, negated
@@ -54,8 +31,8 @@ struct EdgeTables {
 constexpr EdgeTables MakeEdgeTables() {
   EdgeTables tables;
   int64_t below = 0;  // h[0] + ... + h[r-1]
-  for (int r = 0; r < 2 * static_cast<int>(kHalfTaps.size()); ++r) {
-    const int32_t tap = kHalfTaps[r < 96 ? r : 191 - r];
+  for (int r = 0; r < 2 * static_cast<int>(kSpeakerHalfTaps.size()); ++r) {
+    const int32_t tap = kSpeakerHalfTaps[r < 96 ? r : 191 - r];
     const double rest = static_cast<double>(kSliceUnits * (below - (int64_t{1} << kTapScaleBits)));
     tables.tap[r % 4][r / 4] = tap;
     tables.rise_rest[r % 4][r / 4] = rest;
@@ -141,6 +118,8 @@ void Speaker::AddEdge(int64_t units, bool rising) {
   const double* tap = kEdgeTables.tap[phase].data();
   const double* rest = (rising ? kEdgeTables.rise_rest : kEdgeTables.fall_rest)[phase].data();
   double* sums = &sums_[static_cast<size_t>(sums_head_)];
+  // The heart of the renderer: unrolled, its vectors are not held up by the loop's count.
+#pragma GCC unroll 4
   for (int i = 0; i < kReach; ++i) sums[i] += signed_partial * tap[i] + rest[i];
   steady_ += rising ? kHighSum : -kHighSum;
   last_heard_ = next_output_ + kReach - 1;
