@@ -83,6 +83,13 @@ std::optional<Clocks> Pit::Wave::NextRise(Clocks after) const {
   return std::nullopt;
 }
 
+std::optional<Clocks> Pit::Wave::NextChange(Clocks after) const {
+  if (kind != Kind::kPeriodic) return NextRise(after);  // a one-shot only rises
+  if (high == 0 || high >= period) return std::nullopt;
+  const uint32_t phase = Phase(after);
+  return after + (phase < high ? high - phase : period - phase);
+}
+
 // --- Channel bookkeeping ---
 
 uint32_t Pit::HighPart(uint8_t mode, uint32_t count) {
@@ -277,6 +284,17 @@ std::optional<Clocks> Pit::NextRisingEdge(int channel, Clocks after) const {
     return ch.next.NextRise(ch.switch_at);
   }
   return WaveAt(ch, after).NextRise(after);
+}
+
+std::optional<Clocks> Pit::NextEdge(int channel, Clocks after) const {
+  const Channel& ch = channels_[channel];
+  if (ch.switching && ch.switch_at > after) {
+    const std::optional<Clocks> before = ch.wave.NextChange(after);
+    if (before && *before < ch.switch_at) return before;
+    if (ch.wave.Level(ch.switch_at - 1) != ch.next.Level(ch.switch_at)) return ch.switch_at;
+    return ch.next.NextChange(ch.switch_at);
+  }
+  return WaveAt(ch, after).NextChange(after);
 }
 
 Clocks Pit::HighClocks(int channel, Clocks from, Clocks to) const {

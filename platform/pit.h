@@ -25,6 +25,9 @@ class Pit {
   // The first rising edge of the output strictly after `after` (IRQ 0 for channel 0), with
   // the present programming; nullopt when none will come.
   std::optional<Clocks> NextRisingEdge(int channel, Clocks after) const;
+  // The first clock strictly after `after` whose output differs from the clock's before it,
+  // with the present programming; nullopt when the output stays as it is.
+  std::optional<Clocks> NextEdge(int channel, Clocks after) const;
   // How many clocks of [from, to) the output is high, with the present programming.
   Clocks HighClocks(int channel, Clocks from, Clocks to) const;
 
@@ -55,6 +58,7 @@ class Pit {
     // High clocks from a fixed origin of the wave's own up to t: differences give intervals.
     int64_t HighUpTo(Clocks t) const;
     std::optional<Clocks> NextRise(Clocks after) const;
+    std::optional<Clocks> NextChange(Clocks after) const;
     // Where t falls in its period (kPeriodic).
     uint32_t Phase(Clocks t) const;
   };

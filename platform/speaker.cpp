@@ -1,38 +1,52 @@
 #include "platform/speaker.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "platform/pit.h"
+#include "platform/speaker_taps.h"
 
 namespace platform {
 
 namespace {
 
-// The low-pass that runs on the slices before only every fourth is kept: a Kaiser-windowed
-// sinc (beta 7.5) of 192 taps at 192 kHz with its -6 dB point at 19 kHz, rounded so that the
-// taps add up to exactly 2^18. It passes 0..17 kHz within 0.05 dB, is down 45 dB at 21 kHz
-// and at least 75 dB everywhere from 21.5 kHz up: the sample player's carrier at 22.1 kHz is
-// gone, and so is everything that would fold back below 20 kHz once only 48 kHz is left
-// (28 kHz and up). A shorter filter needs a wider transition, which either dulls the treble
-// or lets the carrier through. The taps are symmetric; these are the first half.
-constexpr std::array<int32_t, 96> kHalfTaps = {
-    1,     3,     6,     6,     3,     -3,    -10,   -15,   -15,   -7,    6,     21,
-    31,    30,    16,    -10,   -38,   -56,   -55,   -30,   14,    62,    94,    94,
-    53,    -19,   -96,   -149,  -149,  -87,   22,    142,   224,   228,   138,   -24,
-    -201,  -325,  -335,  -209,  20,    276,   457,   478,   309,   -9,    -368,  -626,
-    -667,  -444,  -13,   479,   842,   913,   627,   52,    -614,  -1117, -1234, -872,
-    -117,  777,   1468,  1656,  1205,  217,   -977,  -1927, -2222, -1665, -373,  1232,
-    2549,  3015,  2332,  619,   -1579, -3454, -4209, -3374, -1036, 2111,  4943,  6265,
-    5259,  1851,  -3118, -8025, -10875, -9894, -4118, 6198,  19511, 33292, 44642, 51043,
+constexpr int kTapScaleBits = kSpeakerTapScaleBits;
+
+constexpr int64_t kSliceUnits = static_cast<int64_t>(kPitHz);  // a slice, in 1 / kSliceRate clock
+constexpr int64_t kOutputUnits = 4 * kSliceUnits;
+// What the low-pass sums for an input that is high all through its window.
+constexpr double kHighSum = static_cast<double>(kSliceUnits << kTapScaleBits);
+
+// An edge `partial` units before the end of its slice reaches the output whose window ends
+// r slices later (r < 192) with the share partial * h[r] + kSliceUnits * (h[0] + ... + h[r-1])
+// of a full step: with r = phase + 4 i for the i-th output from the first one it reaches,
+// each phase's outputs are one run.
+struct EdgeTables {
+  using PhaseRuns = std::array<std::array<double, kSpeakerHalfTaps.size() / 2>, 4>;
+  PhaseRuns tap{};        // h[r]
+  PhaseRuns rise_rest{};  // the whole slices, less the full step
+  PhaseRuns fall_rest{};  // the same, negated
 };
 
-constexpr int32_t HalfTapSum() {
-  int32_t sum = 0;
-  for (int32_t tap : kHalfTaps) sum += tap;
-  return sum;
+constexpr EdgeTables MakeEdgeTables() {
+  EdgeTables tables;
+  int64_t below = 0;  // h[0] + ... + h[r-1]
+  for (int r = 0; r < 2 * static_cast<int>(kSpeakerHalfTaps.size()); ++r) {
+    const int32_t tap = kSpeakerHalfTaps[r < 96 ? r : 191 - r];
+    const double rest = static_cast<double>(kSliceUnits * (below - (int64_t{1} << kTapScaleBits)));
+    tables.tap[r % 4][r / 4] = tap;
+    tables.rise_rest[r % 4][r / 4] = rest;
+    tables.fall_rest[r % 4][r / 4] = -rest;
+    below += tap;
+  }
+  return tables;
 }
-constexpr int kTapScaleBits = 18;
-static_assert(2 * HalfTapSum() == 1 << kTapScaleBits, "a constant input must keep its level");
+constexpr EdgeTables kEdgeTables = MakeEdgeTables();
+
+int32_t RoundedLevel(double sum) {
+  const auto exact = static_cast<int64_t>(sum);
+  return static_cast<int32_t>((exact + (int64_t{1} << (kTapScaleBits - 1))) >> kTapScaleBits);
+}
 
 // The DC blocker: y[n] = x[n] - x[n-1] + (1 - 2^-9) y[n-1], a pole at 48000 / (2 pi 512)
 // = 14.9 Hz. Its output keeps 8 bits below the level so that the rounding of the feedback
@@ -51,25 +65,22 @@ constexpr int64_t kGain =
 }  // namespace
 
 void Speaker::Restart(Clocks t, bool high_at_t) {
-  // A second holds exactly kSliceRate slices, so slice boundaries repeat every second.
-  const Clocks second = t / kPitHz * kPitHz;
-  const Clocks slice = ((t - second + 1) * kSliceRate - 1) / kPitHz;  // the slice holding t
-  const Clocks begin = second + slice * kPitHz / kSliceRate;
-  const Clocks begin_rem = slice * kPitHz % kSliceRate;
-  slice_end_ = second + (slice + 1) * kPitHz / kSliceRate;
-  slice_rem_ = (slice + 1) * kPitHz % kSliceRate;
-  // Before t the input counts as low; clock t itself is counted whole from here on.
-  slice_high_ = 0;
-  slice_carry_ = begin == t && high_at_t ? begin_rem : 0;
-  slice_phase_ = static_cast<int>(slice % 4);
-  history_ = {};
-  history_pos_ = 0;
-  last_value_ = 0;
-  same_run_ = kTaps;
+  second_ = t / kPitHz * kPitHz;
+  const auto since = static_cast<int64_t>(t - second_);
+  const int64_t first_slice = ((since + 1) * kSliceRate - 1) / kSliceUnits;  // where clock t ends
+  next_output_ = first_slice / 4;
+  last_heard_ = next_output_ - 1;
+  steady_ = 0;
+  sums_head_ = 0;
+  sums_.fill(0);
+  input_high_ = false;
   level_ = 0;
   last_level_ = 0;
   blocked_ = 0;
   running_ = true;
+  // The slices begin with the one clock t ends in: a share of clock t that falls in the slice
+  // before it is not heard.
+  if (high_at_t) AddEdge(std::max(since * kSliceRate, first_slice * kSliceUnits), true);
 }
 
 void Speaker::AdvanceTo(Clocks t, const Pit& pit, bool data_enabled) {
@@ -79,90 +90,98 @@ void Speaker::AdvanceTo(Clocks t, const Pit& pit, bool data_enabled) {
     running_ = false;
     return;
   }
-  if (!running_) Restart(rendered_to_, data_enabled && pit.Output(2, rendered_to_));
-  Clocks from = rendered_to_;
-  // A silent or steady speaker is the usual case: its slices need no integrating one by one.
-  const Clocks high = data_enabled ? pit.HighClocks(2, from, t) : 0;
-  const bool steady = high == 0 || high == t - from;
-  // A slice is done once the clock it ends in is known, that is inside [from, t).
-  while (slice_end_ < t) {
-    if (data_enabled) slice_high_ += pit.HighClocks(2, from, slice_end_);
-    from = slice_end_;
-    EndSlice(data_enabled && pit.Output(2, slice_end_));
-    if (steady && same_run_ == kTaps && last_value_ == (high != 0 ? kFullLevel : 0)) {
-      SkipSteadySlices(t, high != 0, from);
-    }
+  Clocks at = rendered_to_;
+  bool high = data_enabled && pit.Output(2, at);
+  if (!running_) Restart(at, high);
+  // The first edge may be port 61h's, at the start; the rest are the timer's.
+  for (;;) {
+    if (high != input_high_) AddEdge(static_cast<int64_t>(at - second_) * kSliceRate, high);
+    const std::optional<Clocks> next = data_enabled ? pit.NextEdge(2, at) : std::nullopt;
+    if (!next || *next >= t) break;
+    at = *next;
+    high = !high;
   }
-  if (data_enabled) slice_high_ += pit.HighClocks(2, from, t);
+  PushOutputsBefore(OutputsEndedBefore(t));
+  MoveSecond();
   rendered_to_ = t;
 }
 
-// The exact integral of the input over the slice: whole clocks, less the share of its first
-// clock that belongs to the slice before, plus the share of the clock it ends in. Slices are
-// not whole clocks long (6.2 on average), and rounding them to whole clocks would shake the
-// timing of every edge by up to half a clock: with the sample player's 22 kHz pulses that
-// shaking folds into the audible band.
-void Speaker::EndSlice(bool end_high) {
-  const Clocks end_share = end_high ? slice_rem_ : 0;
-  const auto value = static_cast<int32_t>(slice_high_ * kSliceRate - slice_carry_ + end_share);
-  slice_carry_ = end_share;
-  slice_high_ = 0;
-  history_[history_pos_] = value;
-  history_[history_pos_ + kTaps] = value;
-  history_pos_ = history_pos_ + 1 == kTaps ? 0 : history_pos_ + 1;
-  same_run_ = value == last_value_ ? std::min(same_run_ + 1, kTaps) : 1;
-  last_value_ = value;
+// The outputs before the edge's slice have heard all they will; the next one is the first that
+// hears it.
+void Speaker::AddEdge(int64_t units, bool rising) {
+  static_assert(kReach == kEdgeTables.tap[0].size());
+  const int64_t slice = units / kSliceUnits;
+  PushOutputsBefore(slice / 4);
+  const auto phase = static_cast<size_t>(4 * (slice / 4) + 3 - slice);
+  const auto partial = static_cast<double>((slice + 1) * kSliceUnits - units);
+  const double signed_partial = rising ? partial : -partial;
+  const double* tap = kEdgeTables.tap[phase].data();
+  const double* rest = (rising ? kEdgeTables.rise_rest : kEdgeTables.fall_rest)[phase].data();
+  double* sums = &sums_[static_cast<size_t>(sums_head_)];
+  // The heart of the renderer: unrolled, its vectors are not held up by the loop's count.
+#pragma GCC unroll 4
+  for (int i = 0; i < kReach; ++i) sums[i] += signed_partial * tap[i] + rest[i];
+  steady_ += rising ? kHighSum : -kHighSum;
+  last_heard_ = next_output_ + kReach - 1;
+  input_high_ = rising;
+  MoveSecond();
+}
 
-  slice_end_ += kPitHz / kSliceRate;
-  slice_rem_ += kPitHz % kSliceRate;
-  if (slice_rem_ >= kSliceRate) {
-    slice_rem_ -= kSliceRate;
-    ++slice_end_;
-  }
-  if (++slice_phase_ == 4) {
-    slice_phase_ = 0;
-    PushSample();
+void Speaker::PushOutputsBefore(int64_t end) {
+  while (next_output_ < end) {
+    if (next_output_ > last_heard_) {
+      PushSteadySamples(end - next_output_);
+      next_output_ = end;
+      sums_head_ = 0;
+      return;
+    }
+    double& sum = sums_[static_cast<size_t>(sums_head_)];
+    PushSample(RoundedLevel(steady_ + sum));
+    sum = 0;
+    ++next_output_;
+    if (++sums_head_ + kReach > kSumsSpan) MoveSumsToFront();
   }
 }
 
-// Slice ends counted in units of 1 / kSliceRate clock: a slice is kPitHz units long.
-void Speaker::SkipSteadySlices(Clocks t, bool high, Clocks& from) {
-  const Clocks end = slice_end_ * kSliceRate + slice_rem_;
-  const Clocks limit = t * kSliceRate;
-  if (end >= limit) return;
-  const Clocks count = (limit - end + kPitHz - 1) / kPitHz;
-  const Clocks last_end = end + (count - 1) * kPitHz;
-  from = last_end / kSliceRate;
-  slice_carry_ = high ? last_end % kSliceRate : 0;
-  slice_high_ = 0;
-  slice_end_ = (last_end + kPitHz) / kSliceRate;
-  slice_rem_ = (last_end + kPitHz) % kSliceRate;
-  const Clocks phases = static_cast<Clocks>(slice_phase_) + count;
-  slice_phase_ = static_cast<int>(phases % 4);
-  PushSteadySamples(phases / 4);
+// Output m ends with slice 4m + 3, that is at unit 4 (m + 1) kSliceUnits, and is done once
+// the clock that unit falls in is.
+int64_t Speaker::OutputsEndedBefore(Clocks t) const {
+  const auto since = static_cast<int64_t>(t - second_);
+  const int64_t seconds = since / kSliceUnits;
+  const int64_t rest = since % kSliceUnits;
+  const int64_t in_last_second = rest == 0 ? -1 : (rest * kSliceRate - 1) / kOutputUnits;
+  return seconds * kSampleRate + in_last_second;
 }
 
-void Speaker::PushSteadySamples(Clocks count) {
+// Every sum before the head is zero: the run the edges still reach moves to the front.
+void Speaker::MoveSumsToFront() {
+  const auto head = sums_.begin() + sums_head_;
+  std::copy(head, sums_.end(), sums_.begin());
+  std::fill(head, sums_.end(), 0.0);
+  sums_head_ = 0;
+}
+
+void Speaker::MoveSecond() {
+  if (next_output_ < kSampleRate) return;
+  const int64_t seconds = next_output_ / kSampleRate;
+  second_ += static_cast<Clocks>(seconds) * kPitHz;
+  next_output_ -= seconds * kSampleRate;
+  last_heard_ -= seconds * kSampleRate;
+}
+
+void Speaker::PushSteadySamples(int64_t count) {
+  const int32_t level = RoundedLevel(steady_);
   for (; count > 0; --count) {
-    PushSample();
+    PushSample(level);
     // Once the blocker's feedback rounds to nothing, it gives the same sample for ever.
     if ((blocked_ >> kBlockerShift) == 0) break;
   }
   if (count <= 1) return;
-  pending_.insert(pending_.end(), count - 1, pending_.back());
+  pending_.insert(pending_.end(), static_cast<size_t>(count - 1), pending_.back());
 }
 
-int32_t Speaker::LowPass() const {
-  const int32_t* window = &history_[history_pos_];  // the last kTaps slices, oldest first
-  int64_t sum = 0;
-  for (int k = 0; k < kTaps / 2; ++k) {
-    sum += int64_t{kHalfTaps[k]} * (window[k] + window[kTaps - 1 - k]);
-  }
-  return static_cast<int32_t>((sum + (int64_t{1} << (kTapScaleBits - 1))) >> kTapScaleBits);
-}
-
-void Speaker::PushSample() {
-  level_ = same_run_ == kTaps ? last_value_ : LowPass();
+void Speaker::PushSample(int32_t level) {
+  level_ = level;
   blocked_ += int64_t{level_ - last_level_} * (1 << kBlockerFractionBits) -
               (blocked_ >> kBlockerShift);
   last_level_ = level_;

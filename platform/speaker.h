@@ -12,9 +12,13 @@ namespace platform {
 class Pit;
 
 class Speaker {
-  // The input is integrated over slices of exactly 1/kSliceRate s, four to each output sample.
-  static constexpr Clocks kSliceRate = 4 * 48000;
+  // The input is integrated over slices of exactly 1/kSliceRate s, four to each output sample,
+  // and low-passed over the last kTaps slices: each output hears the edges of the last
+  // kTaps / 4 output periods.
+  static constexpr int64_t kSliceRate = 4 * 48000;
   static constexpr int kTaps = 192;
+  static constexpr int kReach = kTaps / 4;
+  static constexpr int kSumsSpan = 1024;
 
  public:
   static constexpr int kSampleRate = 48000;
@@ -25,8 +29,8 @@ class Speaker {
   void SetEnabled(bool on) { enabled_ = on; }
   bool Enabled() const { return enabled_; }
 
-  // Integrates the speaker input over [last time, t), with the present state of port 61h
-  // bit 1 and timer channel 2. The machine calls it before either changes.
+  // Renders the speaker input over [last time, t), with the present state of port 61h bit 1
+  // and timer channel 2. The machine calls it before either changes.
   void AdvanceTo(Clocks t, const Pit& pit, bool data_enabled);
 
   // Moves the PCM rendered so far to the end of `out`.
@@ -37,39 +41,39 @@ class Speaker {
   int32_t Level() const { return level_; }
 
  private:
-  // Starts the slices afresh at t, with the filters at rest.
+  // Starts afresh at t, with the filters at rest and the input low before t.
   void Restart(Clocks t, bool high_at_t);
-  void EndSlice(bool end_high);
-  // Ends at once every slice that ends before t, for an input that stays `high` or low until
-  // t and has stood so for the low-pass's whole window; `from` becomes the last slice's end.
-  void SkipSteadySlices(Clocks t, bool high, Clocks& from);
-  void PushSample();
-  // `count` samples of the level the low-pass holds: the DC blocker settles, then every
-  // sample is the same.
-  void PushSteadySamples(Clocks count);
-  int32_t LowPass() const;
+  // The input steps up or down at `units` (1 / kSliceRate clock) after second_.
+  void AddEdge(int64_t units, bool rising);
+  // Outputs before `end` (counted from second_) have heard every edge they will.
+  void PushOutputsBefore(int64_t end);
+  // The outputs whose last slice ends in a clock before t.
+  int64_t OutputsEndedBefore(Clocks t) const;
+  void MoveSumsToFront();
+  // Counts from the latest whole second before the next output, so that units stay small.
+  void MoveSecond();
+  // `count` samples of the steady level: the DC blocker settles, then every sample is the same.
+  void PushSteadySamples(int64_t count);
+  void PushSample(int32_t level);
 
   bool enabled_ = false;
   bool running_ = false;  // the filters hold the input since the last Restart
   Clocks rendered_to_ = 0;
+  bool input_high_ = false;  // the input at the last clock rendered
   std::vector<int16_t> pending_;
 
-  // The slice being integrated ends in clock slice_end_, slice_rem_ / kSliceRate of the way
-  // through it. Slices are summed in units of 1 / kSliceRate clock.
-  Clocks slice_end_ = 0;
-  Clocks slice_rem_ = 0;
-  Clocks slice_high_ = 0;   // whole high clocks from the clock the slice starts in
-  Clocks slice_carry_ = 0;  // the part of that clock the slice before took, if it was high
-  int slice_phase_ = 0;     // slices since the last output sample, 0..3
-
-  // The last kTaps slices, stored twice so that they always lie in one run.
-  std::array<int32_t, 2 * kTaps> history_{};
-  int history_pos_ = 0;
-  // How many of the latest slices in a row hold the same value: once the whole window does,
-  // the low-pass gives that value back exactly and need not be run (a silent or steady
-  // speaker costs almost nothing).
-  int32_t last_value_ = 0;
-  int same_run_ = 0;
+  // Slices and outputs are counted from clock second_, a whole second of machine time: a
+  // second holds exactly kSliceRate slices and kSampleRate outputs.
+  Clocks second_ = 0;
+  int64_t next_output_ = 0;
+  int64_t last_heard_ = -1;  // the last output that hears an edge
+  // The low-pass is linear: an output is the sum for the input level it ends on (steady_)
+  // plus, for each edge within its reach, what that edge's step has not yet brought.
+  // sums_[sums_head_ + i] holds those corrections for output next_output_ + i. Every term is
+  // an integer below 2^53, so the doubles add them exactly in any order.
+  double steady_ = 0;
+  int sums_head_ = 0;
+  alignas(16) std::array<double, kSumsSpan> sums_{};
 
   int32_t level_ = 0;
   int32_t last_level_ = 0;

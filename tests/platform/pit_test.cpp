@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -229,6 +230,66 @@ TEST(PitSquareWave, LowGateHoldsTheOutputHighAndRisingGateRestarts) {
   EXPECT_TRUE(pit.Output(2, kT0 + 1234 + 49));
   EXPECT_FALSE(pit.Output(2, kT0 + 1234 + 50));
   EXPECT_EQ(pit.NextRisingEdge(2, kT0 + 1234), kT0 + 1334);
+}
+
+// Every edge NextEdge names is a change of Output, and none is passed over: compared clock by
+// clock from `from`, for programmings that are left as they stand from there.
+void ExpectEdgesAsOutputChanges(const Pit& pit, Clocks from, Clocks to) {
+  Clocks at = from;
+  std::optional<Clocks> edge = pit.NextEdge(2, at);
+  for (Clocks c = from + 1; c < to; ++c) {
+    if (pit.Output(2, c) == pit.Output(2, c - 1)) continue;
+    ASSERT_EQ(edge, c) << "after " << at;
+    at = c;
+    edge = pit.NextEdge(2, at);
+  }
+  if (edge) {
+    EXPECT_GE(*edge, to) << "after " << at;
+  }
+}
+
+TEST(PitEdges, AreTheOutputsChangesInEveryMode) {
+  struct {
+    const char* name;
+    uint8_t control;
+    std::vector<uint8_t> bytes;
+  } const cases[] = {{"OneShot", 0x90, {37}},       {"Square1193", 0xB6, {0xA9, 4}},
+                     {"Square5", 0xB6, {5, 0}},     {"Square2", 0xB6, {2, 0}},
+                     {"Square1NeverLow", 0xB6, {1, 0}}, {"Rate54", 0xB4, {54, 0}},
+                     {"Rate2", 0xB4, {2, 0}},       {"Rate1NeverHigh", 0xB4, {1, 0}},
+                     {"NoCountYet", 0xB6, {}}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ExpectEdgesAsOutputChanges(Programmed(c.control, c.bytes), kT0, kT0 + 3000);
+  }
+}
+
+TEST(PitEdges, FollowACountRewrittenWhileCounting) {
+  // Square waves written in their high and low halves, a rate generator within its period.
+  struct {
+    const char* name;
+    uint8_t control;
+    Clocks write_at;
+    uint8_t count;
+  } const cases[] = {{"SquareHigh", 0xB6, kT0 + 20, 40}, {"SquareLow", 0xB6, kT0 + 95, 60},
+                     {"SquareLowToOdd", 0xB6, kT0 + 70, 7}, {"RateShorter", 0xB4, kT0 + 30, 9},
+                     {"SquareAtTheEdge", 0xB6, kT0 + 49, 30}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Pit pit = Programmed(c.control, {100, 0});
+    pit.WriteCounter(2, c.count, c.write_at);
+    pit.WriteCounter(2, 0, c.write_at);
+    ExpectEdgesAsOutputChanges(pit, c.write_at, c.write_at + 1000);
+  }
+}
+
+TEST(PitEdges, StopWhileTheGateIsLow) {
+  Pit pit = Programmed(0xB6, {100, 0});
+  pit.SetGate(2, false, kT0 + 60);
+  EXPECT_EQ(pit.NextEdge(2, kT0 + 60), std::nullopt);
+  Pit paused = Programmed(0x90, {200});
+  paused.SetGate(2, false, kT0 + 50);
+  EXPECT_EQ(paused.NextEdge(2, kT0 + 50), std::nullopt);
 }
 
 TEST(PitReset, LeavesTheBiosState) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/pit.h"
+#include "platform/speaker_taps.h"
 
 namespace platform {
 namespace {
@@ -132,6 +133,7 @@ TEST(Speaker, RendersExactly48000SamplesASecondWhateverTheSteps) {
   const std::vector<int16_t> ragged = RenderTone(1193, kPitHz + 1, {1, 7, 500, 3001, 13});
   EXPECT_EQ(even.size(), 48000u);
   EXPECT_EQ(even, ragged);
+  EXPECT_EQ(RenderTone(1193, kPitHz, {kSamplePeriod}).size(), 47999u);
 }
 
 TEST(Speaker, SquareToneHasItsEnergyAtTheFundamental) {
@@ -264,6 +266,145 @@ TEST(Speaker, SineAsPulseWidthsComesBackClean) {
               out_snr);
   EXPECT_GT(duty_snr, 35);
   EXPECT_GT(out_snr, duty_snr - 1);
+}
+
+// --- Rendered edge by edge, heard as the slow way hears it ---
+
+// Channel 2 programmed at `start` and left so; port 61h bit 1 is on from `start` and flips at
+// each of `flips` (clocks after `start`).
+struct EdgeRun {
+  const char* name;
+  Clocks start;
+  uint8_t control;
+  std::vector<uint8_t> count;
+  std::vector<Clocks> flips;
+  Clocks length;
+};
+
+Pit ProgrammedAt(const EdgeRun& run) {
+  Pit pit;
+  pit.SetGate(2, true, run.start);
+  pit.WriteControl(run.control, run.start);
+  for (uint8_t b : run.count) pit.WriteCounter(2, b, run.start);
+  return pit;
+}
+
+bool DataAt(const EdgeRun& run, Clocks t) {
+  const auto flipped = std::upper_bound(run.flips.begin(), run.flips.end(), t - run.start) - run.flips.begin();
+  return flipped % 2 == 0;
+}
+
+// The input integrated clock by clock over slices of 1/192000 s (in units of 1/192000 clock,
+// counted from the second `start` lies in), the 192-tap low-pass run over each output's window
+// and rounded. Nothing is heard before `start`, nor of clock `start` before the slice it ends in.
+std::vector<int32_t> SlowLevels(const EdgeRun& run) {
+  constexpr int64_t kUnitsPerClock = 192000;
+  constexpr auto kSlice = static_cast<int64_t>(kPitHz);
+  const Clocks second = run.start / kPitHz * kPitHz;
+  const auto since = static_cast<int64_t>(run.start - second);
+  const int64_t first_slice = ((since + 1) * kUnitsPerClock - 1) / kSlice;
+  const auto end_units = (since + static_cast<int64_t>(run.length)) * kUnitsPerClock;
+  std::vector<int64_t> slices(static_cast<size_t>(end_units / kSlice + 2));
+  const Pit pit = ProgrammedAt(run);
+  for (Clocks c = run.start; c < run.start + run.length; ++c) {
+    if (!DataAt(run, c) || !pit.Output(2, c)) continue;
+    const auto begin = static_cast<int64_t>(c - second) * kUnitsPerClock;
+    const int64_t slice = begin / kSlice;
+    const int64_t split = std::min(begin + kUnitsPerClock, (slice + 1) * kSlice);
+    if (slice >= first_slice) slices[static_cast<size_t>(slice)] += split - begin;
+    slices[static_cast<size_t>(slice + 1)] += begin + kUnitsPerClock - split;
+  }
+  std::vector<int32_t> levels;
+  for (int64_t m = first_slice / 4; (4 * m + 4) * kSlice < end_units; ++m) {
+    int64_t sum = 0;
+    for (int64_t k = 0; k < 192 && 4 * m + 3 - k >= 0; ++k) {
+      sum += int64_t{kSpeakerHalfTaps[static_cast<size_t>(k < 96 ? k : 191 - k)]} *
+             slices[static_cast<size_t>(4 * m + 3 - k)];
+    }
+    levels.push_back(static_cast<int32_t>((sum + (1 << (kSpeakerTapScaleBits - 1))) >> kSpeakerTapScaleBits));
+  }
+  return levels;
+}
+
+// The speaker switched on at `start` and brought up to date at every clock: Level() after each
+// new sample.
+struct Rendered {
+  std::vector<int32_t> levels;
+  std::vector<int16_t> samples;
+};
+
+Rendered RenderEveryClock(const EdgeRun& run) {
+  const Pit pit = ProgrammedAt(run);
+  Speaker speaker;
+  speaker.AdvanceTo(run.start, pit, true);
+  speaker.SetEnabled(true);
+  Rendered out;
+  for (Clocks t = run.start + 1; t <= run.start + run.length; ++t) {
+    speaker.AdvanceTo(t, pit, DataAt(run, t - 1));
+    const size_t before = out.samples.size();
+    speaker.TakeSamples(out.samples);
+    if (out.samples.size() > before) out.levels.push_back(speaker.Level());
+  }
+  return out;
+}
+
+// Brought up to date only where port 61h flips and at the end.
+std::vector<int16_t> RenderAtFlips(const EdgeRun& run) {
+  const Pit pit = ProgrammedAt(run);
+  Speaker speaker;
+  speaker.AdvanceTo(run.start, pit, true);
+  speaker.SetEnabled(true);
+  for (Clocks flip : run.flips) speaker.AdvanceTo(run.start + flip, pit, DataAt(run, run.start + flip - 1));
+  speaker.AdvanceTo(run.start + run.length, pit, DataAt(run, run.start + run.length - 1));
+  std::vector<int16_t> out;
+  speaker.TakeSamples(out);
+  return out;
+}
+
+std::vector<Clocks> ScatteredFlips(int count, Clocks spread) {
+  std::vector<Clocks> flips;
+  uint32_t x = 12345;
+  Clocks at = 0;
+  for (int i = 0; i < count; ++i) {
+    x = x * 1103515245u + 12345u;
+    at += 1 + (x >> 16) % spread;
+    flips.push_back(at);
+  }
+  return flips;
+}
+
+TEST(Speaker, EdgesSoundAsTheSlicesIntegratedClockByClock) {
+  // A slice boundary falls on a clock's start only every 397,727 clocks (a third of a second).
+  constexpr Clocks kOnBoundary = 397727;
+  const uint8_t kHeld = 0xB6;  // mode 3 with no count yet: the output stays high
+  const EdgeRun runs[] = {
+      {"SquareTone", 1000, 0xB6, {0xA9, 4}, {}, 30000},
+      {"ManyEdgesInEachSlice", 1000, 0xB6, {2, 0}, {}, 5000},
+      {"OddDivisorAndScatteredFlips", 1000, 0xB6, {7, 0}, ScatteredFlips(300, 60), 12000},
+      {"FlipsOnSliceBoundaries", kOnBoundary - 700, kHeld, {}, {700, 700 + kOnBoundary}, kOnBoundary + 2000},
+      {"StartOnASliceBoundaryHigh", 2 * kOnBoundary, kHeld, {}, {300}, 2000},
+      {"FlipsEveryClock", 5000, kHeld, {}, ScatteredFlips(400, 1), 1500},
+      {"PastTwoTo32Clocks", (Clocks{1} << 32) + 777, 0xB6, {0xA9, 4}, ScatteredFlips(20, 800), 12000},
+      {"LongSilence", 1000, 0xB6, {0xA9, 4}, {500, 500 + 3 * kPitHz}, 3 * kPitHz + 8000},
+  };
+  for (const EdgeRun& run : runs) {
+    SCOPED_TRACE(run.name);
+    const Rendered fine = RenderEveryClock(run);
+    const std::vector<int32_t> slow = SlowLevels(run);
+    ASSERT_EQ(fine.levels.size(), slow.size());
+    for (size_t m = 0; m < slow.size(); ++m) ASSERT_EQ(fine.levels[m], slow[m]) << "sample " << m;
+    EXPECT_EQ(RenderAtFlips(run), fine.samples);
+  }
+}
+
+// Clock `start` is partly in the slice before the one it ends in about one start in six: the
+// speaker switched on there, with the input high, hears it from that slice on.
+TEST(Speaker, SwitchedOnWhileHighHearsTheInputFromItsFirstSlice) {
+  for (Clocks start = 5000; start < 5013; ++start) {
+    SCOPED_TRACE(start);
+    const EdgeRun run{"", start, 0xB6, {0x50, 1}, {}, 3000};
+    EXPECT_EQ(RenderEveryClock(run).levels, SlowLevels(run));
+  }
 }
 
 }  // namespace
