@@ -98,21 +98,48 @@ async function play(browser, ms) {
   }
 }
 
-// What the browser costs to show any canvas like the game's, changed nine times a second (the
-// title screen's panel icon) and doing nothing else: the floor under the page's figures.
-async function floor() {
+// What the browser costs to show a canvas like the game's, changed nine times a second (the
+// title screen's panel icon) and doing nothing else, in each way a page may draw it: the
+// floor under the page's figures. The page draws the way "2d, desynchronized" does.
+const kBlock = `const block = () => { const image = new ImageData(24, 24);
+  for (let i = 0; i < image.data.length; ++i) image.data[i] = i % 4 === 3 ? 255 : Math.random() * 255;
+  return image; };`;
+const kDrawings = {
+  '2d': `const c = canvas.getContext('2d'); draw = () => c.putImageData(block(), 280, 100);`,
+  '2d, desynchronized': `const c = canvas.getContext('2d', {desynchronized: true});
+    draw = () => c.putImageData(block(), 280, 100);`,
+  'ImageBitmap': `const c = canvas.getContext('bitmaprenderer'); const whole = new ImageData(320, 200);
+    draw = async () => { const b = block();
+      for (let y = 0; y < 24; ++y) whole.data.set(b.data.subarray(y * 96, (y + 1) * 96), ((100 + y) * 320 + 280) * 4);
+      c.transferFromImageBitmap(await createImageBitmap(whole)); };`,
+  'WebGL texture': `const g = canvas.getContext('webgl', {antialias: false, depth: false});
+    const shader = (type, text) => { const s = g.createShader(type); g.shaderSource(s, text); g.compileShader(s); return s; };
+    const p = g.createProgram();
+    g.attachShader(p, shader(g.VERTEX_SHADER, 'attribute vec2 a; varying vec2 v; void main() { v = vec2(a.x, -a.y) * .5 + .5; gl_Position = vec4(a, 0, 1); }'));
+    g.attachShader(p, shader(g.FRAGMENT_SHADER, 'precision mediump float; varying vec2 v; uniform sampler2D t; void main() { gl_FragColor = texture2D(t, v); }'));
+    g.linkProgram(p); g.useProgram(p);
+    g.bindBuffer(g.ARRAY_BUFFER, g.createBuffer());
+    g.bufferData(g.ARRAY_BUFFER, new Float32Array([-1, -1, 1, -1, -1, 1, 1, 1]), g.STATIC_DRAW);
+    g.enableVertexAttribArray(0); g.vertexAttribPointer(0, 2, g.FLOAT, false, 0, 0);
+    g.bindTexture(g.TEXTURE_2D, g.createTexture());
+    for (const [name, value] of [[g.TEXTURE_MIN_FILTER, g.NEAREST], [g.TEXTURE_MAG_FILTER, g.NEAREST],
+      [g.TEXTURE_WRAP_S, g.CLAMP_TO_EDGE], [g.TEXTURE_WRAP_T, g.CLAMP_TO_EDGE]]) g.texParameteri(g.TEXTURE_2D, name, value);
+    g.texImage2D(g.TEXTURE_2D, 0, g.RGBA, 320, 200, 0, g.RGBA, g.UNSIGNED_BYTE, null);
+    draw = () => { g.texSubImage2D(g.TEXTURE_2D, 0, 280, 100, 24, 24, g.RGBA, g.UNSIGNED_BYTE, new Uint8Array(block().data.buffer));
+      g.drawArrays(g.TRIANGLE_STRIP, 0, 4); };`,
+};
+
+async function floor(name, drawing) {
   const browser = await Browser.launch(findChromium());
   try {
     const style = 'position:absolute;top:32px;width:1280px;height:960px;image-rendering:pixelated';
     await browser.open(`data:text/html,<body style="margin:0;background:black"><canvas width=320 height=200 style="${style}">`);
     await browser.waitFor("document.querySelector('canvas') !== null", 5000, 'the bare canvas');
-    await browser.evaluate(`window.Module = {krablo: {}, krabloFrames: 0}; setInterval(() => {
-      const image = new ImageData(24, 24);
-      for (let i = 0; i < image.data.length; ++i) image.data[i] = Math.random() * 255;
-      document.querySelector('canvas').getContext('2d').putImageData(image, 280, 100);
-      ++Module.krabloFrames; }, 111)`);
+    await browser.evaluate(`window.Module = {krablo: {}, krabloFrames: 0}; ${kBlock}
+      const canvas = document.querySelector('canvas'); let draw; ${drawing}
+      setInterval(async () => { await draw(); ++Module.krabloFrames; }, 111);`);
     await sleep(2000);
-    console.log(`a bare canvas changed 9 times a second: ${await measure(browser, seconds * 1000)}`);
+    console.log(`a bare canvas changed 9 times a second, ${name}: ${await measure(browser, seconds * 1000)}`);
   } finally {
     await browser.close();
   }
@@ -120,7 +147,7 @@ async function floor() {
 
 const server = await serve(page);
 try {
-  await floor();
+  for (const [name, drawing] of Object.entries(kDrawings)) await floor(name, drawing);
   for (const sound of [false, true]) {
     const browser = await openPage(server, sound);
     try {

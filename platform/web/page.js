@@ -13,6 +13,7 @@ mergeInto(LibraryManager.library, {
     wake: null,
     wakes: 0,
     canvas: null,
+    context: null,
     console: '',
     // A sound starts only after the player's first key or click, as browsers require.
     audio: null,
@@ -38,6 +39,10 @@ mergeInto(LibraryManager.library, {
 
     listen: function() {
       KrabloPage.canvas = document.getElementById('screen');
+      // A desynchronized canvas sends its changes to the compositor by itself: a change costs
+      // the page no frame of its own (style, layout, paint, commit), about half of what the
+      // browser spends to show it.
+      KrabloPage.context = KrabloPage.canvas.getContext('2d', {desynchronized: true});
       var ratio = function() { return window.devicePixelRatio || 1; };
       var push = function(type, numbers, code, text) {
         KrabloPage.events.push({type: type, numbers: numbers, code: code || '', text: text || ''});
@@ -244,7 +249,7 @@ mergeInto(LibraryManager.library, {
         pixels[to + 3] = 255;
       }
     }
-    canvas.getContext('2d').putImageData(image, x, y);
+    KrabloPage.context.putImageData(image, x, y);
     if (!Module['krabloFrames']) Module['krabloFirstFrame'] = performance.now();
     Module['krabloFrames'] = (Module['krabloFrames'] || 0) + 1;
   },
