@@ -69,7 +69,6 @@ class DesktopHost : public Host {
   int64_t next_frame_ = 0;   // the earliest time for the next frame
   bool frame_pending_ = false;  // the picture changed since the last frame
   Clocks watched_at_ = 0;       // the machine time of the last look at the picture
-  int64_t last_pump_ = 0;  // when the X server was last asked for events
   Scheduler::EventId pace_event_ = 0;
   bool hand_over_due_ = false;
   bool replaying_ = false;
