@@ -10,7 +10,6 @@
 #include "platform/close_signals.h"
 #include "platform/headless/script_input.h"
 #include "platform/host/wall_clock.h"
-#include "platform/pointer_overlay.h"
 #include "platform/sdl/sdl_display_loss.h"
 #include "shell/main_line.h"
 
@@ -188,9 +187,8 @@ void DesktopHost::HandleEvent(const SDL_Event& event) {
 void DesktopHost::PresentFrame(int64_t wall) {
   frame_pending_ = false;
   next_frame_ = wall + frame_period_;
-  RenderDisplay(machine_.video(), frame_);
-  DrawPointer(machine_.mouse(), frame_);
-  window_.Present(frame_);
+  picture_.Update(machine_.video(), machine_.mouse());
+  window_.Present(picture_.frame(), picture_.fresh_rows());
 }
 
 void DesktopHost::ConsoleOutput(std::string_view text) {

@@ -12,6 +12,7 @@
 #include "platform/host/display_watch.h"
 #include "platform/sdl/options.h"
 #include "platform/host/pacer.h"
+#include "platform/host/picture_cache.h"
 #include "platform/host/recorder.h"
 #include "platform/sdl/sdl_audio.h"
 #include "platform/sdl/sdl_event_wait.h"
@@ -63,7 +64,7 @@ class DesktopHost : public Host {
   DesktopInput input_;
   Pacer pacer_;
   DisplayWatch watch_;
-  RgbImage frame_;
+  PictureCache picture_;
   std::vector<int16_t> samples_;
   int64_t frame_period_ = 0;
   int64_t next_frame_ = 0;   // the earliest time for the next frame
