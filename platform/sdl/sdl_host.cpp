@@ -199,6 +199,7 @@ void DesktopHost::ConsoleOutput(std::string_view text) {
 void DesktopHost::ProgramEnded(int code) {
   recorder_.Close("the program ended with exit code " + std::to_string(code));
   std::fflush(stdout);
+  EndOnDisplayLoss(code);
   // SDL's video would close a window that has gone, or talk to a display that has: only the
   // rest of SDL is closed then.
   if (DisplayGone()) {
