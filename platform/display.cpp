@@ -39,20 +39,36 @@ const CellRows& NineColumnRows() {
   return rows;
 }
 
-void RenderGraphics(const Video& video, RgbImage& out) {
-  Resize(out, kMode13Width, kMode13Height);
+std::array<Rgb, 256> GraphicsPalette(const Video& video) {
   std::array<Rgb, 256> palette;
   for (int i = 0; i < 256; ++i) {
     for (int c = 0; c < 3; ++c) palette[i][c] = WidenDac(video.dac()[3 * i + c]);
   }
-  const uint8_t* pixels = video.frame_buffer();
-  uint8_t* dst = out.rgb.data();
-  for (int i = 0; i < kMode13Width * kMode13Height; ++i, dst += 3) {
-    const Rgb& colour = palette[pixels[i]];
+  return palette;
+}
+
+void RenderGraphicsRow(const std::array<Rgb, 256>& palette, const uint8_t* pixels, uint8_t* dst) {
+  for (int x = 0; x < kMode13Width; ++x, dst += 3) {
+    const Rgb& colour = palette[pixels[x]];
     dst[0] = colour[0];
     dst[1] = colour[1];
     dst[2] = colour[2];
   }
+}
+
+template <typename Wanted>
+void RenderGraphicsWhere(const Video& video, Wanted wanted, RgbImage& out) {
+  const std::array<Rgb, 256> palette = GraphicsPalette(video);
+  for (int y = 0; y < kMode13Height; ++y) {
+    if (!wanted(y)) continue;
+    RenderGraphicsRow(palette, video.frame_buffer() + y * kMode13Width,
+                      out.rgb.data() + static_cast<size_t>(y) * kMode13Width * 3);
+  }
+}
+
+void RenderGraphics(const Video& video, RgbImage& out) {
+  Resize(out, kMode13Width, kMode13Height);
+  RenderGraphicsWhere(video, [](int) { return true; }, out);
 }
 
 void DrawCell(const std::array<uint16_t, kCharHeight>& rows, const Rgb& fg, const Rgb& bg,
@@ -89,6 +105,10 @@ void RenderText(const Video& video, RgbImage& out) {
 }
 
 }  // namespace
+
+void RenderGraphicsRows(const Video& video, const std::vector<uint8_t>& rows, RgbImage& out) {
+  RenderGraphicsWhere(video, [&rows](int y) { return rows[y] != 0; }, out);
+}
 
 void RenderDisplay(const Video& video, RgbImage& out) {
   if (video.graphics()) {

@@ -10,6 +10,7 @@
 #include <fstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "platform/display.h"
 #include "platform/pc.h"
@@ -61,12 +62,14 @@ void Measure(const char* what, long xvfb_pid, int frames, Present present) {
 }
 
 void SurfaceRuns(long xvfb_pid, int frames) {
+  // Every row is offered for comparison, as the window gets them after a change of palette.
+  const std::vector<uint8_t> every_row(kHeight, 1);
   for (bool all_over : {false, true}) {
     platform::sdl::Window window;
     if (!window.Open(kScale, false)) return;
-    window.Present(Frame(0, all_over));
+    window.Present(Frame(0, all_over), every_row);
     Measure(all_over ? "window surface, all changed" : "window surface, one piece moved", xvfb_pid, frames,
-            [&](int n) { window.Present(Frame(n, all_over)); });
+            [&](int n) { window.Present(Frame(n, all_over), every_row); });
   }
 }
 

@@ -38,7 +38,7 @@ Rect BoundingBox(const std::vector<Rect>& bands) {
 
 }  // namespace
 
-std::vector<Rect> ChangedBands(const RgbImage& before, const RgbImage& after) {
+std::vector<Rect> ChangedBands(const RgbImage& before, const RgbImage& after, std::span<const uint8_t> rows) {
   if (before.width != after.width || before.height != after.height) {
     return {Rect{0, 0, after.width, after.height}};
   }
@@ -48,7 +48,7 @@ std::vector<Rect> ChangedBands(const RgbImage& before, const RgbImage& after) {
   int left = 0, right = 0;
   for (int y = 0; y <= after.height; ++y) {
     Span span;
-    if (y < after.height) {
+    if (y < after.height && (rows.empty() || rows[y] != 0)) {
       span = ChangedColumns(before.rgb.data() + y * stride, after.rgb.data() + y * stride, after.width);
     }
     const bool changed = span.first != span.end;

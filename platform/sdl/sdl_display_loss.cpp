@@ -3,6 +3,7 @@
 #include <SDL_syswm.h>
 
 #include <cstdio>
+#include <cstdlib>
 
 #if defined(KRABLO_X11) && defined(SDL_VIDEO_DRIVER_X11)
 #define KRABLO_WATCH_X11 1
@@ -13,6 +14,8 @@ namespace platform::sdl {
 namespace {
 
 bool gone = false;
+bool ending = false;
+int end_code = 0;
 
 #if defined(KRABLO_WATCH_X11)
 void Lose(const char* what) {
@@ -39,8 +42,13 @@ int OnConnectionLost(Display*) {
   return 0;
 }
 
-// Instead of Xlib's exit: the call that met the loss returns its failure.
-void StayAfterConnectionLost(Display*, void*) {}
+// Instead of Xlib's exit: the call that met the loss returns its failure, unless the program
+// has ended already.
+void StayAfterConnectionLost(Display*, void*) {
+  if (!ending) return;
+  std::fflush(nullptr);
+  std::_Exit(end_code);
+}
 #endif
 
 }  // namespace
@@ -72,5 +80,10 @@ void NoticeDisplayEvent(const SDL_Event& event) {
 }
 
 bool DisplayGone() { return gone; }
+
+void EndOnDisplayLoss(int code) {
+  ending = true;
+  end_code = code;
+}
 
 }  // namespace platform::sdl

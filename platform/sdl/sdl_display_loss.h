@@ -13,5 +13,9 @@ void WatchDisplay(SDL_Window* window);
 void NoticeDisplayEvent(const SDL_Event& event);
 // The window or its display has gone.
 bool DisplayGone();
+// The program has ended with `code`: a display lost from now on, while SDL closes the window,
+// ends the process at once with that code, for there is nothing left to save, and SDL would
+// wait for the lost display's answer for ever.
+void EndOnDisplayLoss(int code);
 
 }  // namespace platform::sdl

@@ -10,7 +10,6 @@
 #include "platform/close_signals.h"
 #include "platform/headless/script_input.h"
 #include "platform/host/wall_clock.h"
-#include "platform/pointer_overlay.h"
 #include "platform/sdl/sdl_display_loss.h"
 #include "shell/main_line.h"
 
@@ -19,10 +18,6 @@ namespace {
 
 // A game loop that never halts still reaches the host this often in machine time.
 constexpr Clocks kPaceInterval = ClocksFromMs(5);
-// Asking the X server for events costs a handful of system calls: it is done when the wait
-// says something came, and this often besides, for what arrives by other ways.
-constexpr int64_t kPumpMicros = 16000;
-constexpr int64_t kNeverPumped = INT64_MIN / 2;
 
 // Without a display the host sleeps plainly; a signal still ends the sleep.
 void SleepWithoutDisplay(int milliseconds) { poll(nullptr, 0, milliseconds); }
@@ -102,8 +97,8 @@ void DesktopHost::WaitFor(Clocks target, bool program_waits) {
     } else if (!program_waits) {
       // A loop that never halts takes no input: it only keeps its pace.
       SDL_Delay(static_cast<Uint32>(wait_ms));
-    } else if (events_.Wait(wait_ms)) {
-      last_pump_ = kNeverPumped;
+    } else {
+      events_.Wait(wait_ms);
     }
   }
 }
@@ -120,10 +115,7 @@ bool DesktopHost::Serve(int64_t wall, bool program_waits) {
   PlaySound();
   if (!display_gone_) ShowPicture(wall, program_waits);
   if (!program_waits || hand_over_due_) return false;
-  if (!display_gone_ && wall - last_pump_ >= kPumpMicros) {
-    SDL_PumpEvents();
-    last_pump_ = wall;
-  }
+  if (!display_gone_) events_.Pump(wall, input_.pads_plugged());
   const bool closing = CloseSignalsCaught() != close_signals_served_ || window_closed_;
   if (!closing && (display_gone_ || SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) <= 0)) {
     return false;
@@ -195,9 +187,8 @@ void DesktopHost::HandleEvent(const SDL_Event& event) {
 void DesktopHost::PresentFrame(int64_t wall) {
   frame_pending_ = false;
   next_frame_ = wall + frame_period_;
-  RenderDisplay(machine_.video(), frame_);
-  DrawPointer(machine_.mouse(), frame_);
-  window_.Present(frame_);
+  picture_.Update(machine_.video(), machine_.mouse());
+  window_.Present(picture_.frame(), picture_.fresh_rows());
 }
 
 void DesktopHost::ConsoleOutput(std::string_view text) {
@@ -208,6 +199,7 @@ void DesktopHost::ConsoleOutput(std::string_view text) {
 void DesktopHost::ProgramEnded(int code) {
   recorder_.Close("the program ended with exit code " + std::to_string(code));
   std::fflush(stdout);
+  EndOnDisplayLoss(code);
   // SDL's video would close a window that has gone, or talk to a display that has: only the
   // rest of SDL is closed then.
   if (DisplayGone()) {

@@ -12,6 +12,7 @@
 #include "platform/host/display_watch.h"
 #include "platform/sdl/options.h"
 #include "platform/host/pacer.h"
+#include "platform/host/picture_cache.h"
 #include "platform/host/recorder.h"
 #include "platform/sdl/sdl_audio.h"
 #include "platform/sdl/sdl_event_wait.h"
@@ -63,13 +64,12 @@ class DesktopHost : public Host {
   DesktopInput input_;
   Pacer pacer_;
   DisplayWatch watch_;
-  RgbImage frame_;
+  PictureCache picture_;
   std::vector<int16_t> samples_;
   int64_t frame_period_ = 0;
   int64_t next_frame_ = 0;   // the earliest time for the next frame
   bool frame_pending_ = false;  // the picture changed since the last frame
   Clocks watched_at_ = 0;       // the machine time of the last look at the picture
-  int64_t last_pump_ = 0;  // when the X server was last asked for events
   Scheduler::EventId pace_event_ = 0;
   bool hand_over_due_ = false;
   bool replaying_ = false;

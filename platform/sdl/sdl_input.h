@@ -26,6 +26,7 @@ class DesktopInput {
   bool Handle(const SDL_Event& event);
   // Hands over the mouse's last position; motion is gathered until then.
   void FlushMotion();
+  bool pads_plugged() const { return pads_.plugged(); }
   // The window lost the keyboard: every key and button goes up, the pads' too.
   void ReleaseAll();
 

@@ -21,6 +21,7 @@ class GamePads {
   static bool Start();
   // False for events that are not a pad's.
   bool Handle(const SDL_Event& event);
+  bool plugged() const { return !open_.empty(); }
   // Every key was let go for them.
   void Forget() { keys_.Forget(); }
 

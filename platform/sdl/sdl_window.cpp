@@ -1,5 +1,7 @@
 #include "platform/sdl/sdl_window.h"
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdio>
 
 #include "platform/host/frame_diff.h"
@@ -62,7 +64,7 @@ int Window::refresh_rate() const {
   return mode.refresh_rate;
 }
 
-void Window::Present(const RgbImage& frame) {
+void Window::Present(const RgbImage& frame, const std::vector<uint8_t>& fresh_rows) {
   SDL_Surface* surface = SDL_GetWindowSurface(window_);
   if (surface == nullptr) return;
   if (surface->w != surface_width_ || surface->h != surface_height_ ||
@@ -71,20 +73,38 @@ void Window::Present(const RgbImage& frame) {
     repaint_ = true;
   }
   const std::vector<Rect> bands =
-      repaint_ ? std::vector<Rect>{Rect{0, 0, frame.width, frame.height}} : ChangedBands(shown_, frame);
+      repaint_ ? std::vector<Rect>{Rect{0, 0, frame.width, frame.height}} : ChangedBands(shown_, frame, fresh_rows);
   if (bands.empty()) return;
-  if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
+  // The rows not marked are taken as shown: a frame that could not be drawn is drawn whole next.
+  if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) {
+    repaint_ = true;
+    return;
+  }
   if (repaint_) SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
-  std::vector<SDL_Rect> rects;
-  for (const Rect& band : bands) rects.push_back(Draw(*surface, frame, band));
+  updated_.clear();
+  for (const Rect& band : bands) updated_.push_back(Draw(*surface, frame, band));
   if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
   if (repaint_) {
     SDL_UpdateWindowSurface(window_);
   } else {
-    SDL_UpdateWindowSurfaceRects(window_, rects.data(), static_cast<int>(rects.size()));
+    SDL_UpdateWindowSurfaceRects(window_, updated_.data(), static_cast<int>(updated_.size()));
   }
-  shown_ = frame;
+  KeepShown(frame, bands);
   repaint_ = false;
+}
+
+// Only the changed rows are copied: the rest are the same already.
+void Window::KeepShown(const RgbImage& frame, const std::vector<Rect>& bands) {
+  if (repaint_) {
+    shown_ = frame;
+    return;
+  }
+  const size_t stride = static_cast<size_t>(frame.width) * 3;
+  for (const Rect& band : bands) {
+    const auto first = frame.rgb.begin() + static_cast<std::ptrdiff_t>(band.y * stride);
+    std::copy(first, first + static_cast<std::ptrdiff_t>(band.height * stride),
+              shown_.rgb.begin() + static_cast<std::ptrdiff_t>(band.y * stride));
+  }
 }
 
 void Window::Layout(const SDL_Surface& surface, const RgbImage& frame) {

@@ -25,7 +25,8 @@ class Window {
   // The window was resized or uncovered: the next Present draws all of it.
   void Repaint() { repaint_ = true; }
   bool repaint_pending() const { return repaint_; }
-  void Present(const RgbImage& frame);
+  // Only the rows marked in `fresh_rows` (one byte a row) can differ from the frame before.
+  void Present(const RgbImage& frame, const std::vector<uint8_t>& fresh_rows);
   // Where the picture is in window coordinates.
   Rect picture() const;
   int refresh_rate() const;
@@ -36,6 +37,7 @@ class Window {
   // Scales one rectangle of the frame into the surface; returns where it went.
   SDL_Rect Draw(SDL_Surface& surface, const RgbImage& frame, const Rect& band);
   void BuildRow(const RgbImage& frame, int source_row, int first, int end);
+  void KeepShown(const RgbImage& frame, const std::vector<Rect>& bands);
 
   SDL_Window* window_ = nullptr;
   bool repaint_ = true;
@@ -44,6 +46,7 @@ class Window {
   Rect picture_;
   std::vector<int> column_sources_, row_sources_, first_column_, first_row_;
   std::vector<uint32_t> row_;
+  std::vector<SDL_Rect> updated_;
 };
 
 }  // namespace platform::sdl

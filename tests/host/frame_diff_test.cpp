@@ -46,6 +46,15 @@ TEST(FrameDiffTest, TooManyBandsBecomeOneBox) {
   EXPECT_EQ(ChangedBands(Blank(), after), (std::vector<Rect>{{7, 3, last + 1, last + 1}}));
 }
 
+TEST(FrameDiffTest, OnlyTheMarkedRowsAreCompared) {
+  RgbImage after = Blank();
+  Paint(after, 10, 3);
+  Paint(after, 20, 4);
+  std::vector<uint8_t> rows(200, 0);
+  rows[4] = 1;
+  EXPECT_EQ(ChangedBands(Blank(), after, rows), (std::vector<Rect>{{20, 4, 1, 1}}));
+}
+
 TEST(FrameDiffTest, ANewSizeRedrawsEverything) {
   EXPECT_EQ(ChangedBands(Blank(), Blank(720, 400)), (std::vector<Rect>{{0, 0, 720, 400}}));
 }
