@@ -23,7 +23,11 @@ class Scheduler {
   void Cancel(EventId id);
   bool Pending(EventId id) const;
 
-  std::optional<Clocks> NextTime() const;
+  // Asked after every operation the program does, so it reads the queue's end, never searches.
+  std::optional<Clocks> NextTime() const {
+    if (queue_.empty()) return std::nullopt;
+    return queue_.back().key.when;
+  }
   // Runs the earliest action due at or before `now`; false when none is due.
   bool RunOneDue(Clocks now);
 
@@ -42,11 +46,9 @@ class Scheduler {
     Action action;
   };
   EventId Add(Clocks when, bool plain, Action action);
-  // The queue's place of the earliest entry; the queue must not be empty.
-  size_t Earliest() const;
-  void Remove(size_t place);
-  // A handful of entries at a time (the timer, a key, a repeat, the host's next look), so a
-  // plain list searched whole is quicker than any ordered structure, and allocates nothing.
+  // A handful of entries at a time (the timer, a key, a repeat, the host's next look), kept
+  // latest first so that the earliest is the last: taking it moves nothing, and the timer's
+  // next period, nearly always the earliest, goes in at the end after one comparison.
   std::vector<Entry> queue_;
   EventId next_id_ = 1;
 };
