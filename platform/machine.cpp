@@ -180,7 +180,7 @@ void Machine::ScheduleTimer0() {
 void Machine::OnTimer0(Clocks when) {
   pic_.Raise(0);
   const std::optional<Clocks> edge = pit_.NextRisingEdge(0, when);
-  if (edge) timer0_event_ = scheduler_.At(*edge, [this](Clocks at) { OnTimer0(at); });
+  if (edge) timer0_event_ = scheduler_.Again(*edge);
 }
 
 void Machine::SetInterruptFlag(bool on) {

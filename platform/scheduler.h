@@ -2,6 +2,7 @@
 // scheduled, except that input from outside goes before everything else due at its time.
 #pragma once
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -20,6 +21,10 @@ class Scheduler {
   // scheduled: a host feeding its input a little at a time gets the order it would have got
   // by scheduling all of it first.
   EventId AtFirst(Clocks when, Action action);
+  // From inside a running action: the same action once more at `when`, ordered as At would
+  // order it. A device that acts every period keeps one action instead of building another
+  // each time.
+  EventId Again(Clocks when);
   void Cancel(EventId id);
   bool Pending(EventId id) const;
 
@@ -41,15 +46,27 @@ class Scheduler {
       return plain != o.plain ? o.plain : id < o.id;
     }
   };
+  // An action stays in its slot while an entry names it or it runs.
+  struct Slot {
+    Action action;
+    uint32_t holds = 0;
+  };
   struct Entry {
     Key key;
-    Action action;
+    Slot* slot;
   };
-  EventId Add(Clocks when, bool plain, Action action);
+  EventId Add(Clocks when, bool plain, Slot* slot);
+  Slot* Keep(Action action);
+  void LetGo(Slot* slot);
   // A handful of entries at a time (the timer, a key, a repeat, the host's next look), kept
   // latest first so that the earliest is the last: taking it moves nothing, and the timer's
   // next period, nearly always the earliest, goes in at the end after one comparison.
   std::vector<Entry> queue_;
+  // A deque, so that a slot stays where it is, even under an action that runs while others
+  // are scheduled.
+  std::deque<Slot> slots_;
+  std::vector<Slot*> free_slots_;
+  Slot* running_ = nullptr;
   EventId next_id_ = 1;
 };
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -55,6 +57,43 @@ TEST(Scheduler, AnActionMayScheduleAnother) {
   while (scheduler.RunOneDue(1)) {
   }
   EXPECT_EQ(times, (std::vector<platform::Clocks>{1, 1001}));
+}
+
+// A periodic action that schedules itself Again is ordered as a fresh At of that moment, and
+// keeps what it captured for as long as it goes on.
+TEST(Scheduler, AnActionScheduledAgainKeepsItsPlaceAndItsState) {
+  platform::Scheduler scheduler;
+  std::vector<std::string> order;
+  auto name = std::make_shared<std::string>("tick");
+  std::weak_ptr<std::string> kept = name;
+  scheduler.At(10, [&scheduler, &order, name](platform::Clocks when) {
+    order.push_back(*name + std::to_string(when));
+    if (when < 30) scheduler.Again(when + 10);
+  });
+  name.reset();
+  scheduler.At(20, [&](platform::Clocks) { order.push_back("other20"); });
+  scheduler.AtFirst(30, [&](platform::Clocks) { order.push_back("first30"); });
+  while (scheduler.RunOneDue(100)) {
+  }
+  EXPECT_EQ(order, (std::vector<std::string>{"tick10", "other20", "tick20", "first30", "tick30"}));
+  EXPECT_TRUE(kept.expired()) << "the action is let go once it is no longer scheduled";
+}
+
+TEST(Scheduler, AnActionMayCancelWhatItScheduledAgain) {
+  platform::Scheduler scheduler;
+  int runs = 0;
+  scheduler.At(1, [&](platform::Clocks when) {
+    ++runs;
+    const auto again = scheduler.Again(when + 1);
+    EXPECT_TRUE(scheduler.Pending(again));
+    scheduler.Cancel(again);
+    // Its slot is still held by the run: the new action is kept elsewhere.
+    scheduler.At(when + 2, [&](platform::Clocks) { runs += 10; });
+  });
+  while (scheduler.RunOneDue(100)) {
+  }
+  EXPECT_EQ(runs, 11);
+  EXPECT_FALSE(scheduler.NextTime().has_value());
 }
 
 }  // namespace
