@@ -69,6 +69,13 @@ void Machine::RequestClose() { close_requested_ = true; }
 // --- time and interrupts ---
 
 void Machine::Spend(Clocks cost) {
+  const std::optional<Clocks> next = scheduler_.NextTime();
+  if (next && *next <= now_ + cost) return SpendThroughEvents(cost);
+  now_ += cost;  // the usual case: nothing falls due on the way
+  DeliverInterrupts();
+}
+
+void Machine::SpendThroughEvents(Clocks cost) {
   Clocks left = cost;
   for (;;) {
     const std::optional<Clocks> next = scheduler_.NextTime();
@@ -115,8 +122,7 @@ void Machine::Halt() {
   }
 }
 
-void Machine::ServeWaitActions() {
-  if (handler_depth_ != 0 || wait_actions_.empty()) return;
+void Machine::RunWaitActions() {
   std::vector<std::function<void()>> actions;
   actions.swap(wait_actions_);
   for (const auto& action : actions) action();
@@ -132,7 +138,7 @@ void Machine::ServeClose() {
   Exit(0);
 }
 
-bool Machine::DeliverInterrupts() {
+bool Machine::ServeInterrupts() {
   bool served = false;
   while (interrupt_flag_) {
     if (ServeIrq() || ServeMouseCall()) {

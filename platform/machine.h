@@ -111,13 +111,21 @@ class Machine {
  private:
   void ScheduleTimer0();
   void OnTimer0(Clocks when);
-  // Serves whatever may interrupt now; true when something was served.
-  bool DeliverInterrupts();
+  // Serves whatever may interrupt now; true when something was served. Asked after every
+  // operation, when an interrupt is rarely waiting.
+  bool DeliverInterrupts() {
+    return interrupt_flag_ && (pic_.Requested() || mouse_.EventPending()) && ServeInterrupts();
+  }
+  bool ServeInterrupts();
   bool ServeIrq();
   bool ServeMouseCall();
   void ServeClose();
-  void ServeWaitActions();
+  void ServeWaitActions() {
+    if (handler_depth_ == 0 && !wait_actions_.empty()) RunWaitActions();
+  }
+  void RunWaitActions();
   void RunDueEvents();
+  void SpendThroughEvents(Clocks cost);
   void WritePortB(uint8_t value);
   void AdvanceSpeaker();
   void Multiplex(Registers& regs) const;

@@ -3,7 +3,7 @@
 namespace platform {
 
 std::optional<int> Pic::Deliverable() const {
-  if ((request_ & ~mask_) == 0) return std::nullopt;  // the machine asks this at every wait
+  if (!Requested()) return std::nullopt;
   for (int irq = 0; irq < 8; ++irq) {
     if (in_service_ & Bit(irq)) return std::nullopt;
     if ((request_ & ~mask_) & Bit(irq)) return irq;

@@ -9,6 +9,8 @@ namespace platform {
 class Pic {
  public:
   void Raise(int irq) { request_ |= Bit(irq); }
+  // Some IRQ is requested and not masked, whether or not what is in service holds it back.
+  bool Requested() const { return (request_ & ~mask_) != 0; }
   // The IRQ the processor would take now: requested, not masked, and of higher priority than
   // everything in service (a handler that has not sent its end-of-interrupt blocks its own
   // IRQ and the lower ones).
