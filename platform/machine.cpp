@@ -217,31 +217,38 @@ void Machine::Out(uint16_t port, uint8_t value) {
   switch (port) {
     case ports::kPicCommand: pic_.WriteCommand(value); break;
     case ports::kPicMask: pic_.WriteMask(value); break;
-    case ports::kPitCounter0:
-      pit_.WriteCounter(0, value, now_);
-      if (pit_.CountLoaded(0)) {
-        Trace("timer0 " + std::to_string(pit_.Divisor(0)));
-        ScheduleTimer0();
-      }
-      break;
-    case ports::kPitCounter2:
-      AdvanceSpeaker();
-      pit_.WriteCounter(2, value, now_);
-      if (pit_.CountLoaded(2) && pit_.Mode(2) == pit::kSquareWave) {
-        Trace("tone " + std::to_string(pit_.Divisor(2)));
-      }
-      break;
-    case ports::kPitControl: {
-      const int channel = value >> 6;
-      if (channel == 2) AdvanceSpeaker();
-      pit_.WriteControl(value, now_);
-      if (channel == 0) ScheduleTimer0();
-      break;
-    }
+    case ports::kPitCounter0: WriteTimer0(value); break;
+    case ports::kPitCounter2: WriteTimer2(value); break;
+    case ports::kPitControl: WriteTimerControl(value); break;
     case ports::kPortB: WritePortB(value); break;
     default: break;
   }
   Spend(cost::kPortAccess);
+}
+
+void Machine::WriteTimer0(uint8_t value) {
+  pit_.WriteCounter(0, value, now_);
+  if (!pit_.CountLoaded(0)) return;
+  TraceDivisor("timer0 ", 0);
+  ScheduleTimer0();
+}
+
+// The sample player writes here at every sample: the usual one-shot count is traced by nobody.
+void Machine::WriteTimer2(uint8_t value) {
+  AdvanceSpeaker();
+  pit_.WriteCounter(2, value, now_);
+  if (pit_.Mode(2) == pit::kSquareWave && pit_.CountLoaded(2)) TraceDivisor("tone ", 2);
+}
+
+void Machine::WriteTimerControl(uint8_t value) {
+  const int channel = value >> 6;
+  if (channel == 2) AdvanceSpeaker();
+  pit_.WriteControl(value, now_);
+  if (channel == 0) ScheduleTimer0();
+}
+
+void Machine::TraceDivisor(const char* event, int channel) {
+  Trace(event + std::to_string(pit_.Divisor(channel)));
 }
 
 void Machine::WritePortB(uint8_t value) {

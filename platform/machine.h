@@ -126,6 +126,10 @@ class Machine {
   void RunWaitActions();
   void RunDueEvents();
   void SpendThroughEvents(Clocks cost);
+  void WriteTimer0(uint8_t value);
+  void WriteTimer2(uint8_t value);
+  void WriteTimerControl(uint8_t value);
+  void TraceDivisor(const char* event, int channel);
   void WritePortB(uint8_t value);
   void AdvanceSpeaker();
   void Multiplex(Registers& regs) const;
