@@ -38,6 +38,7 @@ Machine::Machine(const MachineConfig& config, Host& host)
   vectors_[8] = &BiosTimerInterrupt;
   vectors_[9] = &BiosKeyboardInterrupt;
   pit_.Reset(now_);
+  scheduler_.SetTimerAction([this](Clocks when) { OnTimer0(when); });
   ScheduleTimer0();
 }
 
@@ -178,15 +179,18 @@ bool Machine::ServeMouseCall() {
 }
 
 void Machine::ScheduleTimer0() {
-  scheduler_.Cancel(timer0_event_);
   const std::optional<Clocks> edge = pit_.NextRisingEdge(0, now_);
-  if (edge) timer0_event_ = scheduler_.At(*edge, [this](Clocks when) { OnTimer0(when); });
+  if (edge) {
+    scheduler_.SetTimer(*edge);
+  } else {
+    scheduler_.CancelTimer();
+  }
 }
 
 void Machine::OnTimer0(Clocks when) {
   pic_.Raise(0);
   const std::optional<Clocks> edge = pit_.NextRisingEdge(0, when);
-  if (edge) timer0_event_ = scheduler_.Again(*edge);
+  if (edge) scheduler_.SetTimer(*edge);
 }
 
 void Machine::SetInterruptFlag(bool on) {

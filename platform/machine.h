@@ -150,7 +150,6 @@ class Machine {
   uint8_t port_b_ = 0;
   bool interrupt_flag_ = true;
   int handler_depth_ = 0;
-  Scheduler::EventId timer0_event_ = 0;
   size_t heap_used_ = 0;
   size_t video_bytes_unpaid_ = 0;
   ExitRoutine exit_proc_ = nullptr;

@@ -5,39 +5,17 @@
 
 namespace platform {
 
-Scheduler::EventId Scheduler::At(Clocks when, Action action) { return Add(when, true, Keep(std::move(action))); }
+Scheduler::EventId Scheduler::At(Clocks when, Action action) { return Add(when, true, std::move(action)); }
 
-Scheduler::EventId Scheduler::AtFirst(Clocks when, Action action) {
-  return Add(when, false, Keep(std::move(action)));
-}
+Scheduler::EventId Scheduler::AtFirst(Clocks when, Action action) { return Add(when, false, std::move(action)); }
 
-Scheduler::EventId Scheduler::Again(Clocks when) { return Add(when, true, running_); }
-
-Scheduler::EventId Scheduler::Add(Clocks when, bool plain, Slot* slot) {
+Scheduler::EventId Scheduler::Add(Clocks when, bool plain, Action action) {
   const Key key{when, plain, next_id_++};
-  ++slot->holds;
-  queue_.push_back({key, slot});
-  for (size_t place = queue_.size() - 1; place > 0 && queue_[place - 1].key < key; --place) {
-    std::swap(queue_[place - 1], queue_[place]);
-  }
+  size_t place = queue_.size();
+  while (place > 0 && queue_[place - 1].key < key) --place;
+  queue_.insert(queue_.begin() + static_cast<std::ptrdiff_t>(place), Entry{key, std::move(action)});
+  FindNextTime();
   return key.id;
-}
-
-Scheduler::Slot* Scheduler::Keep(Action action) {
-  if (free_slots_.empty()) {
-    slots_.push_back({std::move(action), 0});
-    return &slots_.back();
-  }
-  Slot* slot = free_slots_.back();
-  free_slots_.pop_back();
-  slot->action = std::move(action);
-  return slot;
-}
-
-void Scheduler::LetGo(Slot* slot) {
-  if (--slot->holds != 0) return;
-  slot->action = nullptr;  // what it holds goes now, not when the slot is next taken
-  free_slots_.push_back(slot);
 }
 
 bool Scheduler::Pending(EventId id) const {
@@ -47,23 +25,37 @@ bool Scheduler::Pending(EventId id) const {
 void Scheduler::Cancel(EventId id) {
   const auto it = std::find_if(queue_.begin(), queue_.end(), [id](const Entry& e) { return e.key.id == id; });
   if (it == queue_.end()) return;
-  Slot* slot = it->slot;
   queue_.erase(it);
-  LetGo(slot);
+  FindNextTime();
 }
 
-// The entry's hold on its slot passes to the run, so that the action outlives a Cancel of an
-// entry it scheduled Again.
-bool Scheduler::RunOneDue(Clocks now) {
-  if (queue_.empty() || queue_.back().key.when > now) return false;
-  const Entry due = queue_.back();
+void Scheduler::SetTimer(Clocks when) {
+  timer_ = Key{when, true, next_id_++};
+  FindNextTime();
+}
+
+void Scheduler::CancelTimer() {
+  timer_.reset();
+  FindNextTime();
+}
+
+void Scheduler::RunEarliest() {
+  if (timer_ && (queue_.empty() || *timer_ < queue_.back().key)) {
+    const Clocks when = timer_->when;
+    timer_.reset();
+    FindNextTime();
+    timer_action_(when);
+    return;
+  }
+  Entry due = std::move(queue_.back());
   queue_.pop_back();
-  Slot* const outer = running_;
-  running_ = due.slot;
-  due.slot->action(due.key.when);
-  running_ = outer;
-  LetGo(due.slot);
-  return true;
+  FindNextTime();
+  due.action(due.key.when);
+}
+
+void Scheduler::FindNextTime() {
+  next_time_ = queue_.empty() ? kNever : queue_.back().key.when;
+  if (timer_ && timer_->when < next_time_) next_time_ = timer_->when;
 }
 
 }  // namespace platform

@@ -2,7 +2,6 @@
 // scheduled, except that input from outside goes before everything else due at its time.
 #pragma once
 #include <cstdint>
-#include <deque>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -21,20 +20,28 @@ class Scheduler {
   // scheduled: a host feeding its input a little at a time gets the order it would have got
   // by scheduling all of it first.
   EventId AtFirst(Clocks when, Action action);
-  // From inside a running action: the same action once more at `when`, ordered as At would
-  // order it. A device that acts every period keeps one action instead of building another
-  // each time.
-  EventId Again(Clocks when);
   void Cancel(EventId id);
   bool Pending(EventId id) const;
 
-  // Asked after every operation the program does, so it reads the queue's end, never searches.
+  // The timer's next edge, which comes back every period, 22,000 times a second for the
+  // sample player: it has a slot of its own beside the queue and an action given once, so
+  // moving it on builds nothing and searches nothing. Set at `when`, it is ordered as an At
+  // made at that moment would be; setting it again replaces the time it was set for.
+  void SetTimerAction(Action action) { timer_action_ = std::move(action); }
+  void SetTimer(Clocks when);
+  void CancelTimer();
+
+  // Asked after every operation the program does, so it is kept, not searched for.
   std::optional<Clocks> NextTime() const {
-    if (queue_.empty()) return std::nullopt;
-    return queue_.back().key.when;
+    if (next_time_ == kNever) return std::nullopt;
+    return next_time_;
   }
   // Runs the earliest action due at or before `now`; false when none is due.
-  bool RunOneDue(Clocks now);
+  bool RunOneDue(Clocks now) {
+    if (next_time_ > now) return false;
+    RunEarliest();
+    return true;
+  }
 
  private:
   struct Key {
@@ -46,27 +53,20 @@ class Scheduler {
       return plain != o.plain ? o.plain : id < o.id;
     }
   };
-  // An action stays in its slot while an entry names it or it runs.
-  struct Slot {
-    Action action;
-    uint32_t holds = 0;
-  };
   struct Entry {
     Key key;
-    Slot* slot;
+    Action action;
   };
-  EventId Add(Clocks when, bool plain, Slot* slot);
-  Slot* Keep(Action action);
-  void LetGo(Slot* slot);
-  // A handful of entries at a time (the timer, a key, a repeat, the host's next look), kept
-  // latest first so that the earliest is the last: taking it moves nothing, and the timer's
-  // next period, nearly always the earliest, goes in at the end after one comparison.
+  EventId Add(Clocks when, bool plain, Action action);
+  void RunEarliest();
+  void FindNextTime();
+  // A handful of entries at a time (a key, a repeat, the host's next look), kept latest first
+  // so that the earliest is the last: taking it moves nothing.
   std::vector<Entry> queue_;
-  // A deque, so that a slot stays where it is, even under an action that runs while others
-  // are scheduled.
-  std::deque<Slot> slots_;
-  std::vector<Slot*> free_slots_;
-  Slot* running_ = nullptr;
+  std::optional<Key> timer_;
+  Action timer_action_;
+  static constexpr Clocks kNever = UINT64_MAX;
+  Clocks next_time_ = kNever;  // of the timer or the queue's last entry, whichever is earlier
   EventId next_id_ = 1;
 };
 

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -59,41 +58,44 @@ TEST(Scheduler, AnActionMayScheduleAnother) {
   EXPECT_EQ(times, (std::vector<platform::Clocks>{1, 1001}));
 }
 
-// A periodic action that schedules itself Again is ordered as a fresh At of that moment, and
-// keeps what it captured for as long as it goes on.
-TEST(Scheduler, AnActionScheduledAgainKeepsItsPlaceAndItsState) {
+// The timer's slot is ordered among the queue's events as an At made when it was set, and
+// setting it again moves it.
+TEST(Scheduler, TheTimerTakesItsTurnAsAnAtOfTheMomentItWasSet) {
   platform::Scheduler scheduler;
   std::vector<std::string> order;
-  auto name = std::make_shared<std::string>("tick");
-  std::weak_ptr<std::string> kept = name;
-  scheduler.At(10, [&scheduler, &order, name](platform::Clocks when) {
-    order.push_back(*name + std::to_string(when));
-    if (when < 30) scheduler.Again(when + 10);
+  scheduler.SetTimerAction([&](platform::Clocks when) {
+    order.push_back("timer" + std::to_string(when));
+    if (when < 30) scheduler.SetTimer(when + 10);
   });
-  name.reset();
-  scheduler.At(20, [&](platform::Clocks) { order.push_back("other20"); });
+  scheduler.SetTimer(5);
+  scheduler.At(10, [&](platform::Clocks) { order.push_back("at10"); });
+  scheduler.SetTimer(10);  // after the At: it now comes second at 10
+  scheduler.At(10, [&](platform::Clocks) { order.push_back("late10"); });
+  // Made before the timer, at 10, is set for 20.
+  scheduler.At(20, [&](platform::Clocks) { order.push_back("at20"); });
   scheduler.AtFirst(30, [&](platform::Clocks) { order.push_back("first30"); });
+  EXPECT_EQ(scheduler.NextTime(), platform::Clocks{10});
   while (scheduler.RunOneDue(100)) {
   }
-  EXPECT_EQ(order, (std::vector<std::string>{"tick10", "other20", "tick20", "first30", "tick30"}));
-  EXPECT_TRUE(kept.expired()) << "the action is let go once it is no longer scheduled";
+  EXPECT_EQ(order,
+            (std::vector<std::string>{"at10", "timer10", "late10", "at20", "timer20", "first30", "timer30"}));
+  EXPECT_FALSE(scheduler.NextTime().has_value());
 }
 
-TEST(Scheduler, AnActionMayCancelWhatItScheduledAgain) {
+TEST(Scheduler, ACancelledTimerLeavesTheQueueAlone) {
   platform::Scheduler scheduler;
+  int timer_runs = 0;
   int runs = 0;
-  scheduler.At(1, [&](platform::Clocks when) {
-    ++runs;
-    const auto again = scheduler.Again(when + 1);
-    EXPECT_TRUE(scheduler.Pending(again));
-    scheduler.Cancel(again);
-    // Its slot is still held by the run: the new action is kept elsewhere.
-    scheduler.At(when + 2, [&](platform::Clocks) { runs += 10; });
-  });
-  while (scheduler.RunOneDue(100)) {
-  }
-  EXPECT_EQ(runs, 11);
-  EXPECT_FALSE(scheduler.NextTime().has_value());
+  scheduler.SetTimerAction([&](platform::Clocks) { ++timer_runs; });
+  scheduler.SetTimer(3);
+  scheduler.At(7, [&](platform::Clocks) { ++runs; });
+  scheduler.CancelTimer();
+  EXPECT_EQ(scheduler.NextTime(), platform::Clocks{7});
+  EXPECT_FALSE(scheduler.RunOneDue(6));
+  EXPECT_TRUE(scheduler.RunOneDue(7));
+  EXPECT_FALSE(scheduler.RunOneDue(100));
+  EXPECT_EQ(timer_runs, 0);
+  EXPECT_EQ(runs, 1);
 }
 
 }  // namespace
