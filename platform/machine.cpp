@@ -142,26 +142,25 @@ void Machine::ServeClose() {
 bool Machine::ServeInterrupts() {
   bool served = false;
   while (interrupt_flag_) {
-    if (ServeIrq() || ServeMouseCall()) {
-      served = true;
-      continue;
+    const std::optional<int> irq = pic_.Deliverable();
+    if (irq) {
+      ServeIrq(*irq);
+    } else if (!ServeMouseCall()) {
+      break;
     }
-    break;
+    served = true;
   }
   return served;
 }
 
-bool Machine::ServeIrq() {
-  const std::optional<int> irq = pic_.Deliverable();
-  if (!irq) return false;
-  pic_.Acknowledge(*irq);
-  const InterruptHandler handler = vectors_[8 + *irq];
+void Machine::ServeIrq(int irq) {
+  pic_.Acknowledge(irq);
+  const InterruptHandler handler = vectors_[8 + irq];
   interrupt_flag_ = false;
   ++handler_depth_;
   if (handler != nullptr) handler();
   --handler_depth_;
   interrupt_flag_ = true;  // IRET brings back the flags of the interrupted code
-  return true;
 }
 
 bool Machine::ServeMouseCall() {

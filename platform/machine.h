@@ -117,7 +117,7 @@ class Machine {
     return interrupt_flag_ && (pic_.Requested() || mouse_.EventPending()) && ServeInterrupts();
   }
   bool ServeInterrupts();
-  bool ServeIrq();
+  void ServeIrq(int irq);
   bool ServeMouseCall();
   void ServeClose();
   void ServeWaitActions() {
