@@ -2,7 +2,7 @@
 
 namespace platform {
 
-int Pic::Number(unsigned bit) {
+int Pic::IrqOf(unsigned bit) {
   int irq = 0;
   while ((bit >> irq) != 1) ++irq;
   return irq;

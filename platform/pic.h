@@ -19,7 +19,7 @@ class Pic {
     if (requested == 0) return std::nullopt;
     const unsigned first = requested & (0u - requested);  // the highest priority asking
     if ((in_service_ & ((first << 1) - 1)) != 0) return std::nullopt;
-    return Number(first);
+    return IrqOf(first);
   }
   // The processor acknowledges: the request moves in service.
   void Acknowledge(int irq) {
@@ -37,7 +37,7 @@ class Pic {
 
  private:
   static constexpr uint8_t Bit(int irq) { return static_cast<uint8_t>(1u << irq); }
-  static int Number(unsigned bit);
+  static int IrqOf(unsigned bit);
   uint8_t request_ = 0;
   uint8_t in_service_ = 0;
   uint8_t mask_ = 0;

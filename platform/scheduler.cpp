@@ -54,8 +54,9 @@ void Scheduler::RunEarliest() {
 }
 
 void Scheduler::FindNextTime() {
-  next_time_ = queue_.empty() ? kNever : queue_.back().key.when;
-  if (timer_ && timer_->when < next_time_) next_time_ = timer_->when;
+  next_time_.reset();
+  if (!queue_.empty()) next_time_ = queue_.back().key.when;
+  if (timer_ && (!next_time_ || timer_->when < *next_time_)) next_time_ = timer_->when;
 }
 
 }  // namespace platform

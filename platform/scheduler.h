@@ -25,20 +25,17 @@ class Scheduler {
 
   // The timer's next edge, which comes back every period, 22,000 times a second for the
   // sample player: it has a slot of its own beside the queue and an action given once, so
-  // moving it on builds nothing and searches nothing. Set at `when`, it is ordered as an At
-  // made at that moment would be; setting it again replaces the time it was set for.
+  // moving it on builds nothing and searches nothing. Set for a time, it is ordered as an At
+  // made when it was set would be; setting it again replaces the time it was set for.
   void SetTimerAction(Action action) { timer_action_ = std::move(action); }
   void SetTimer(Clocks when);
   void CancelTimer();
 
   // Asked after every operation the program does, so it is kept, not searched for.
-  std::optional<Clocks> NextTime() const {
-    if (next_time_ == kNever) return std::nullopt;
-    return next_time_;
-  }
+  std::optional<Clocks> NextTime() const { return next_time_; }
   // Runs the earliest action due at or before `now`; false when none is due.
   bool RunOneDue(Clocks now) {
-    if (next_time_ > now) return false;
+    if (!next_time_ || *next_time_ > now) return false;
     RunEarliest();
     return true;
   }
@@ -65,8 +62,7 @@ class Scheduler {
   std::vector<Entry> queue_;
   std::optional<Key> timer_;
   Action timer_action_;
-  static constexpr Clocks kNever = UINT64_MAX;
-  Clocks next_time_ = kNever;  // of the timer or the queue's last entry, whichever is earlier
+  std::optional<Clocks> next_time_;  // of the timer or the queue's last entry, whichever is earlier
   EventId next_id_ = 1;
 };
 
