@@ -54,9 +54,12 @@ void Scheduler::RunEarliest() {
 }
 
 void Scheduler::FindNextTime() {
-  next_time_.reset();
-  if (!queue_.empty()) next_time_ = queue_.back().key.when;
-  if (timer_ && (!next_time_ || timer_->when < *next_time_)) next_time_ = timer_->when;
+  if (queue_.empty()) {
+    next_time_ = timer_ ? std::optional<Clocks>(timer_->when) : std::nullopt;
+    return;
+  }
+  const Clocks queued = queue_.back().key.when;
+  next_time_ = timer_ && timer_->when < queued ? timer_->when : queued;
 }
 
 }  // namespace platform
