@@ -38,6 +38,7 @@ Machine::Machine(const MachineConfig& config, Host& host)
   vectors_[8] = &BiosTimerInterrupt;
   vectors_[9] = &BiosKeyboardInterrupt;
   pit_.Reset(now_);
+  scheduler_.SetTimerAction([this](Clocks when) { OnTimer0(when); });
   ScheduleTimer0();
 }
 
@@ -69,6 +70,13 @@ void Machine::RequestClose() { close_requested_ = true; }
 // --- time and interrupts ---
 
 void Machine::Spend(Clocks cost) {
+  const std::optional<Clocks> next = scheduler_.NextTime();
+  if (next && *next <= now_ + cost) return SpendThroughEvents(cost);
+  now_ += cost;  // the usual case: nothing falls due on the way
+  DeliverInterrupts();
+}
+
+void Machine::SpendThroughEvents(Clocks cost) {
   Clocks left = cost;
   for (;;) {
     const std::optional<Clocks> next = scheduler_.NextTime();
@@ -115,8 +123,7 @@ void Machine::Halt() {
   }
 }
 
-void Machine::ServeWaitActions() {
-  if (handler_depth_ != 0 || wait_actions_.empty()) return;
+void Machine::RunWaitActions() {
   std::vector<std::function<void()>> actions;
   actions.swap(wait_actions_);
   for (const auto& action : actions) action();
@@ -132,29 +139,28 @@ void Machine::ServeClose() {
   Exit(0);
 }
 
-bool Machine::DeliverInterrupts() {
+bool Machine::ServeInterrupts() {
   bool served = false;
   while (interrupt_flag_) {
-    if (ServeIrq() || ServeMouseCall()) {
-      served = true;
-      continue;
+    const std::optional<int> irq = pic_.Deliverable();
+    if (irq) {
+      ServeIrq(*irq);
+    } else if (!ServeMouseCall()) {
+      break;
     }
-    break;
+    served = true;
   }
   return served;
 }
 
-bool Machine::ServeIrq() {
-  const std::optional<int> irq = pic_.Deliverable();
-  if (!irq) return false;
-  pic_.Acknowledge(*irq);
-  const InterruptHandler handler = vectors_[8 + *irq];
+void Machine::ServeIrq(int irq) {
+  pic_.Acknowledge(irq);
+  const InterruptHandler handler = vectors_[8 + irq];
   interrupt_flag_ = false;
   ++handler_depth_;
   if (handler != nullptr) handler();
   --handler_depth_;
   interrupt_flag_ = true;  // IRET brings back the flags of the interrupted code
-  return true;
 }
 
 bool Machine::ServeMouseCall() {
@@ -172,15 +178,18 @@ bool Machine::ServeMouseCall() {
 }
 
 void Machine::ScheduleTimer0() {
-  scheduler_.Cancel(timer0_event_);
   const std::optional<Clocks> edge = pit_.NextRisingEdge(0, now_);
-  if (edge) timer0_event_ = scheduler_.At(*edge, [this](Clocks when) { OnTimer0(when); });
+  if (edge) {
+    scheduler_.SetTimer(*edge);
+  } else {
+    scheduler_.CancelTimer();
+  }
 }
 
 void Machine::OnTimer0(Clocks when) {
   pic_.Raise(0);
   const std::optional<Clocks> edge = pit_.NextRisingEdge(0, when);
-  if (edge) timer0_event_ = scheduler_.At(*edge, [this](Clocks at) { OnTimer0(at); });
+  if (edge) scheduler_.SetTimer(*edge);
 }
 
 void Machine::SetInterruptFlag(bool on) {
@@ -211,31 +220,38 @@ void Machine::Out(uint16_t port, uint8_t value) {
   switch (port) {
     case ports::kPicCommand: pic_.WriteCommand(value); break;
     case ports::kPicMask: pic_.WriteMask(value); break;
-    case ports::kPitCounter0:
-      pit_.WriteCounter(0, value, now_);
-      if (pit_.CountLoaded(0)) {
-        Trace("timer0 " + std::to_string(pit_.Divisor(0)));
-        ScheduleTimer0();
-      }
-      break;
-    case ports::kPitCounter2:
-      AdvanceSpeaker();
-      pit_.WriteCounter(2, value, now_);
-      if (pit_.CountLoaded(2) && pit_.Mode(2) == pit::kSquareWave) {
-        Trace("tone " + std::to_string(pit_.Divisor(2)));
-      }
-      break;
-    case ports::kPitControl: {
-      const int channel = value >> 6;
-      if (channel == 2) AdvanceSpeaker();
-      pit_.WriteControl(value, now_);
-      if (channel == 0) ScheduleTimer0();
-      break;
-    }
+    case ports::kPitCounter0: WriteTimer0(value); break;
+    case ports::kPitCounter2: WriteTimer2(value); break;
+    case ports::kPitControl: WriteTimerControl(value); break;
     case ports::kPortB: WritePortB(value); break;
     default: break;
   }
   Spend(cost::kPortAccess);
+}
+
+void Machine::WriteTimer0(uint8_t value) {
+  pit_.WriteCounter(0, value, now_);
+  if (!pit_.CountLoaded(0)) return;
+  TraceDivisor("timer0 ", 0);
+  ScheduleTimer0();
+}
+
+// The sample player writes here at every sample: the usual one-shot count is traced by nobody.
+void Machine::WriteTimer2(uint8_t value) {
+  AdvanceSpeaker();
+  pit_.WriteCounter(2, value, now_);
+  if (pit_.Mode(2) == pit::kSquareWave && pit_.CountLoaded(2)) TraceDivisor("tone ", 2);
+}
+
+void Machine::WriteTimerControl(uint8_t value) {
+  const int channel = value >> 6;
+  if (channel == 2) AdvanceSpeaker();
+  pit_.WriteControl(value, now_);
+  if (channel == 0) ScheduleTimer0();
+}
+
+void Machine::TraceDivisor(const char* event, int channel) {
+  Trace(event + std::to_string(pit_.Divisor(channel)));
 }
 
 void Machine::WritePortB(uint8_t value) {

@@ -111,13 +111,25 @@ class Machine {
  private:
   void ScheduleTimer0();
   void OnTimer0(Clocks when);
-  // Serves whatever may interrupt now; true when something was served.
-  bool DeliverInterrupts();
-  bool ServeIrq();
+  // Serves whatever may interrupt now; true when something was served. Asked after every
+  // operation, when an interrupt is rarely waiting.
+  bool DeliverInterrupts() {
+    return interrupt_flag_ && (pic_.Requested() || mouse_.EventPending()) && ServeInterrupts();
+  }
+  bool ServeInterrupts();
+  void ServeIrq(int irq);
   bool ServeMouseCall();
   void ServeClose();
-  void ServeWaitActions();
+  void ServeWaitActions() {
+    if (handler_depth_ == 0 && !wait_actions_.empty()) RunWaitActions();
+  }
+  void RunWaitActions();
   void RunDueEvents();
+  void SpendThroughEvents(Clocks cost);
+  void WriteTimer0(uint8_t value);
+  void WriteTimer2(uint8_t value);
+  void WriteTimerControl(uint8_t value);
+  void TraceDivisor(const char* event, int channel);
   void WritePortB(uint8_t value);
   void AdvanceSpeaker();
   void Multiplex(Registers& regs) const;
@@ -138,7 +150,6 @@ class Machine {
   uint8_t port_b_ = 0;
   bool interrupt_flag_ = true;
   int handler_depth_ = 0;
-  Scheduler::EventId timer0_event_ = 0;
   size_t heap_used_ = 0;
   size_t video_bytes_unpaid_ = 0;
   ExitRoutine exit_proc_ = nullptr;

@@ -2,28 +2,10 @@
 
 namespace platform {
 
-std::optional<int> Pic::Deliverable() const {
-  if ((request_ & ~mask_) == 0) return std::nullopt;  // the machine asks this at every wait
-  for (int irq = 0; irq < 8; ++irq) {
-    if (in_service_ & Bit(irq)) return std::nullopt;
-    if ((request_ & ~mask_) & Bit(irq)) return irq;
-  }
-  return std::nullopt;
-}
-
-void Pic::Acknowledge(int irq) {
-  request_ = static_cast<uint8_t>(request_ & ~Bit(irq));
-  in_service_ |= Bit(irq);
-}
-
-void Pic::WriteCommand(uint8_t value) {
-  if (value != 0x20) return;  // only the non-specific end-of-interrupt is modelled
-  for (int irq = 0; irq < 8; ++irq) {
-    if (in_service_ & Bit(irq)) {
-      in_service_ = static_cast<uint8_t>(in_service_ & ~Bit(irq));
-      return;
-    }
-  }
+int Pic::IrqOf(unsigned bit) {
+  int irq = 0;
+  while ((bit >> irq) != 1) ++irq;
+  return irq;
 }
 
 }  // namespace platform

@@ -11,7 +11,10 @@ Scheduler::EventId Scheduler::AtFirst(Clocks when, Action action) { return Add(w
 
 Scheduler::EventId Scheduler::Add(Clocks when, bool plain, Action action) {
   const Key key{when, plain, next_id_++};
-  queue_.push_back({key, std::move(action)});
+  size_t place = queue_.size();
+  while (place > 0 && queue_[place - 1].key < key) --place;
+  queue_.insert(queue_.begin() + static_cast<std::ptrdiff_t>(place), Entry{key, std::move(action)});
+  FindNextTime();
   return key.id;
 }
 
@@ -21,35 +24,42 @@ bool Scheduler::Pending(EventId id) const {
 
 void Scheduler::Cancel(EventId id) {
   const auto it = std::find_if(queue_.begin(), queue_.end(), [id](const Entry& e) { return e.key.id == id; });
-  if (it != queue_.end()) Remove(static_cast<size_t>(it - queue_.begin()));
+  if (it == queue_.end()) return;
+  queue_.erase(it);
+  FindNextTime();
 }
 
-size_t Scheduler::Earliest() const {
-  size_t earliest = 0;
-  for (size_t i = 1; i < queue_.size(); ++i) {
-    if (queue_[i].key < queue_[earliest].key) earliest = i;
+void Scheduler::SetTimer(Clocks when) {
+  timer_ = Key{when, true, next_id_++};
+  FindNextTime();
+}
+
+void Scheduler::CancelTimer() {
+  timer_.reset();
+  FindNextTime();
+}
+
+void Scheduler::RunEarliest() {
+  if (timer_ && (queue_.empty() || *timer_ < queue_.back().key)) {
+    const Clocks when = timer_->when;
+    timer_.reset();
+    FindNextTime();
+    timer_action_(when);
+    return;
   }
-  return earliest;
-}
-
-void Scheduler::Remove(size_t place) {
-  if (place + 1 != queue_.size()) queue_[place] = std::move(queue_.back());
+  Entry due = std::move(queue_.back());
   queue_.pop_back();
-}
-
-std::optional<Clocks> Scheduler::NextTime() const {
-  if (queue_.empty()) return std::nullopt;
-  return queue_[Earliest()].key.when;
-}
-
-bool Scheduler::RunOneDue(Clocks now) {
-  if (queue_.empty()) return false;
-  const size_t place = Earliest();
-  if (queue_[place].key.when > now) return false;
-  Entry due = std::move(queue_[place]);
-  Remove(place);
+  FindNextTime();
   due.action(due.key.when);
-  return true;
+}
+
+void Scheduler::FindNextTime() {
+  if (queue_.empty()) {
+    next_time_ = timer_ ? std::optional<Clocks>(timer_->when) : std::nullopt;
+    return;
+  }
+  const Clocks queued = queue_.back().key.when;
+  next_time_ = timer_ && timer_->when < queued ? timer_->when : queued;
 }
 
 }  // namespace platform

@@ -23,9 +23,22 @@ class Scheduler {
   void Cancel(EventId id);
   bool Pending(EventId id) const;
 
-  std::optional<Clocks> NextTime() const;
+  // The timer's next edge, which comes back every period, 22,000 times a second for the
+  // sample player: it has a slot of its own beside the queue and an action given once, so
+  // moving it on builds nothing and searches nothing. Set for a time, it is ordered as an At
+  // made when it was set would be; setting it again replaces the time it was set for.
+  void SetTimerAction(Action action) { timer_action_ = std::move(action); }
+  void SetTimer(Clocks when);
+  void CancelTimer();
+
+  // Asked after every operation the program does, so it is kept, not searched for.
+  std::optional<Clocks> NextTime() const { return next_time_; }
   // Runs the earliest action due at or before `now`; false when none is due.
-  bool RunOneDue(Clocks now);
+  bool RunOneDue(Clocks now) {
+    if (!next_time_ || *next_time_ > now) return false;
+    RunEarliest();
+    return true;
+  }
 
  private:
   struct Key {
@@ -42,12 +55,14 @@ class Scheduler {
     Action action;
   };
   EventId Add(Clocks when, bool plain, Action action);
-  // The queue's place of the earliest entry; the queue must not be empty.
-  size_t Earliest() const;
-  void Remove(size_t place);
-  // A handful of entries at a time (the timer, a key, a repeat, the host's next look), so a
-  // plain list searched whole is quicker than any ordered structure, and allocates nothing.
+  void RunEarliest();
+  void FindNextTime();
+  // A handful of entries at a time (a key, a repeat, the host's next look), kept latest first
+  // so that the earliest is the last: taking it moves nothing.
   std::vector<Entry> queue_;
+  std::optional<Key> timer_;
+  Action timer_action_;
+  std::optional<Clocks> next_time_;  // of the timer or the queue's last entry, whichever is earlier
   EventId next_id_ = 1;
 };
 

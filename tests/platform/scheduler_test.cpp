@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 namespace {
@@ -55,6 +56,46 @@ TEST(Scheduler, AnActionMayScheduleAnother) {
   while (scheduler.RunOneDue(1)) {
   }
   EXPECT_EQ(times, (std::vector<platform::Clocks>{1, 1001}));
+}
+
+// The timer's slot is ordered among the queue's events as an At made when it was set, and
+// setting it again moves it.
+TEST(Scheduler, TheTimerTakesItsTurnAsAnAtOfTheMomentItWasSet) {
+  platform::Scheduler scheduler;
+  std::vector<std::string> order;
+  scheduler.SetTimerAction([&](platform::Clocks when) {
+    order.push_back("timer" + std::to_string(when));
+    if (when < 30) scheduler.SetTimer(when + 10);
+  });
+  scheduler.SetTimer(5);
+  scheduler.At(10, [&](platform::Clocks) { order.push_back("at10"); });
+  scheduler.SetTimer(10);  // after the At: it now comes second at 10
+  scheduler.At(10, [&](platform::Clocks) { order.push_back("late10"); });
+  // Made before the timer, at 10, is set for 20.
+  scheduler.At(20, [&](platform::Clocks) { order.push_back("at20"); });
+  scheduler.AtFirst(30, [&](platform::Clocks) { order.push_back("first30"); });
+  EXPECT_EQ(scheduler.NextTime(), platform::Clocks{10});
+  while (scheduler.RunOneDue(100)) {
+  }
+  EXPECT_EQ(order,
+            (std::vector<std::string>{"at10", "timer10", "late10", "at20", "timer20", "first30", "timer30"}));
+  EXPECT_FALSE(scheduler.NextTime().has_value());
+}
+
+TEST(Scheduler, ACancelledTimerLeavesTheQueueAlone) {
+  platform::Scheduler scheduler;
+  int timer_runs = 0;
+  int runs = 0;
+  scheduler.SetTimerAction([&](platform::Clocks) { ++timer_runs; });
+  scheduler.SetTimer(3);
+  scheduler.At(7, [&](platform::Clocks) { ++runs; });
+  scheduler.CancelTimer();
+  EXPECT_EQ(scheduler.NextTime(), platform::Clocks{7});
+  EXPECT_FALSE(scheduler.RunOneDue(6));
+  EXPECT_TRUE(scheduler.RunOneDue(7));
+  EXPECT_FALSE(scheduler.RunOneDue(100));
+  EXPECT_EQ(timer_runs, 0);
+  EXPECT_EQ(runs, 1);
 }
 
 }  // namespace
