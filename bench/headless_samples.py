@@ -8,7 +8,10 @@ Each run starts the program with Esc waiting in the keyboard buffer: it plays th
 jingle (1.28 s), reads the Esc in its title phase and leaves with the exit sound (0.65 s), so
 that almost all of its machine time is sample playback. The machine time is where the trace
 says the program exited. Runs without and with --audio (the speaker rendered to 48 kHz PCM);
-prints the median speed of each as a multiple of real time."""
+prints the median speed of each as a multiple of real time, first over the whole run and then
+over what comes after start-up: a run switched off at 1 ms of machine time (the process
+starting, the assets built, the machine powered on) is timed as well and its median taken
+off each run's wall time, so that the second figure is the rate while samples play."""
 import os
 import statistics
 import subprocess
@@ -48,19 +51,35 @@ def playing_ms(lines):
     return total
 
 
+def start_up_wall(binary, runs):
+    """The median wall time of a run that ends at 1 ms of machine time."""
+    walls = []
+    for _ in range(runs):
+        start = time.perf_counter()
+        status = subprocess.run([binary, "--until", "1ms"], stdout=subprocess.DEVNULL).returncode
+        walls.append(time.perf_counter() - start)
+        if status != 124:
+            sys.exit(f"unexpected exit status {status} of the start-up run")
+    return statistics.median(walls)
+
+
 def main():
     build = sys.argv[1] if len(sys.argv) > 1 else "build"
     runs = int(sys.argv[2]) if len(sys.argv) > 2 else 5
     binary = os.path.join(build, "krablo-headless")
     with tempfile.TemporaryDirectory() as work:
+        start_up = start_up_wall(binary, runs)
+        print(f"start-up: {start_up * 1000:.1f} ms wall (median)")
         for audio in (False, True):
-            speeds = []
+            speeds, after_start = [], []
             for i in range(runs):
                 machine, wall, playing = run_once(binary, work, audio)
                 speeds.append(machine / wall)
+                after_start.append(machine / max(wall - start_up, 1e-6))
             label = "with --audio" if audio else "without audio"
             print(f"{label}: {machine:.3f} s of machine time ({playing:.3f} s of it samples) in "
-                  f"{wall * 1000:.1f} ms wall (last run); median {statistics.median(speeds):,.0f} x real time")
+                  f"{wall * 1000:.1f} ms wall (last run); median {statistics.median(speeds):,.0f} x "
+                  f"real time, {statistics.median(after_start):,.0f} x after start-up")
 
 
 if __name__ == "__main__":
