@@ -11,19 +11,9 @@ cmake --build "$build" --target krablo krablo-x-probe krablo-present-bench >/dev
 krablo=$build/krablo
 probe=$build/krablo-x-probe
 
-work=$(mktemp -d)
-xvfb_pid=
-krablo_pid=
-cleanup() {
-  for pid in $krablo_pid $xvfb_pid; do
-    kill -KILL "$pid" 2>/dev/null || true
-  done
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
 # shellcheck source=../../tests/smoke/virtual_display.sh
 . "$(dirname "$(realpath "$0")")/../../tests/smoke/virtual_display.sh"
+start_scratch krablo_pid xvfb_pid
 new_display
 xvfb_pid=$new_display_pid
 

@@ -23,16 +23,7 @@ krablo=$(realpath "$krablo")
 headless=$(realpath "$headless")
 probe=$(realpath "$probe")
 
-work=$(mktemp -d)
-xvfb_pid=
-krablo_pid=
-cleanup() {
-  for pid in $krablo_pid $xvfb_pid; do
-    kill -KILL "$pid" 2>/dev/null || true
-  done
-  rm -rf "$work"
-}
-trap cleanup EXIT
+start_scratch krablo_pid xvfb_pid
 
 new_display
 xvfb_pid=$new_display_pid

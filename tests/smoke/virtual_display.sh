@@ -1,5 +1,5 @@
 # What the scripts that drive krablo on a virtual X display share. `new_display` keeps its
-# files in the script's scratch folder, `work`.
+# files in the script's scratch folder, `work`, which `start_scratch` makes.
 
 fail() {
   echo "FAIL: $*"
@@ -28,4 +28,27 @@ new_display() {
   done
   [ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
   export DISPLAY=":$(head -n1 "$work/display")"
+}
+
+# The scratch folder `work`, removed when the script ends however it ends, together with every
+# process whose pid one of the variables named holds then (each starts empty; a script clears
+# one once it has waited for its process).
+start_scratch() {
+  work=$(mktemp -d)
+  pid_names="$*"
+  local name
+  for name in $pid_names; do
+    printf -v "$name" ''
+  done
+  trap end_scratch EXIT
+}
+
+end_scratch() {
+  local name
+  for name in $pid_names; do
+    if [ -n "${!name}" ]; then
+      kill -KILL "${!name}" 2>/dev/null || true
+    fi
+  done
+  rm -rf "$work"
 }

@@ -22,18 +22,7 @@ done
 krablo=$(realpath "$krablo")
 probe=$(realpath "$probe")
 
-work=$(mktemp -d)
-xvfb_pid=
-krablo_pid=
-wm_pid=
-doomed_xvfb_pid=
-cleanup() {
-  for pid in $krablo_pid $wm_pid $doomed_xvfb_pid $xvfb_pid; do
-    kill -KILL "$pid" 2>/dev/null || true
-  done
-  rm -rf "$work"
-}
-trap cleanup EXIT
+start_scratch krablo_pid wm_pid doomed_xvfb_pid xvfb_pid
 
 new_display
 xvfb_pid=$new_display_pid
