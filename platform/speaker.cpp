@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "platform/pit.h"
+#include "platform/speaker_edge_shares.h"
 #include "platform/speaker_taps.h"
 
 namespace platform {
@@ -22,10 +23,10 @@ constexpr double kHighSum = static_cast<double>(kSliceUnits << kTapScaleBits);
 // of a full step: with r = phase + 4 i for the i-th output from the first one it reaches,
 // each phase's outputs are one run.
 struct EdgeTables {
-  using PhaseRuns = std::array<std::array<double, kSpeakerHalfTaps.size() / 2>, 4>;
-  PhaseRuns tap{};        // h[r]
-  PhaseRuns rise_rest{};  // the whole slices, less the full step
-  PhaseRuns fall_rest{};  // the same, negated
+  using PhaseRuns = std::array<std::array<double, kEdgeShares>, 4>;
+  alignas(32) PhaseRuns tap{};        // h[r]
+  alignas(32) PhaseRuns rise_rest{};  // the whole slices, less the full step
+  alignas(32) PhaseRuns fall_rest{};  // the same, negated
 };
 
 constexpr EdgeTables MakeEdgeTables() {
@@ -42,6 +43,9 @@ constexpr EdgeTables MakeEdgeTables() {
   return tables;
 }
 constexpr EdgeTables kEdgeTables = MakeEdgeTables();
+static_assert(kSpeakerHalfTaps.size() == 2 * kEdgeShares);
+
+const EdgeSharesAdder kAddEdgeShares = FastestEdgeSharesAdder();
 
 int32_t RoundedLevel(double sum) {
   const auto exact = static_cast<int64_t>(sum);
@@ -109,7 +113,6 @@ void Speaker::AdvanceTo(Clocks t, const Pit& pit, bool data_enabled) {
 // The outputs before the edge's slice have heard all they will; the next one is the first that
 // hears it.
 void Speaker::AddEdge(int64_t units, bool rising) {
-  static_assert(kReach == kEdgeTables.tap[0].size());
   const int64_t slice = units / kSliceUnits;
   PushOutputsBefore(slice / 4);
   const auto phase = static_cast<size_t>(4 * (slice / 4) + 3 - slice);
@@ -117,10 +120,7 @@ void Speaker::AddEdge(int64_t units, bool rising) {
   const double signed_partial = rising ? partial : -partial;
   const double* tap = kEdgeTables.tap[phase].data();
   const double* rest = (rising ? kEdgeTables.rise_rest : kEdgeTables.fall_rest)[phase].data();
-  double* sums = &sums_[static_cast<size_t>(sums_head_)];
-  // The heart of the renderer: unrolled, its vectors are not held up by the loop's count.
-#pragma GCC unroll 4
-  for (int i = 0; i < kReach; ++i) sums[i] += signed_partial * tap[i] + rest[i];
+  kAddEdgeShares(&sums_[static_cast<size_t>(sums_head_)], signed_partial, tap, rest);
   steady_ += rising ? kHighSum : -kHighSum;
   last_heard_ = next_output_ + kReach - 1;
   input_high_ = rising;

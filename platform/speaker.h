@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/clock.h"
+#include "platform/speaker_edge_shares.h"
 
 namespace platform {
 
@@ -18,6 +19,7 @@ class Speaker {
   static constexpr int64_t kSliceRate = 4 * 48000;
   static constexpr int kTaps = 192;
   static constexpr int kReach = kTaps / 4;
+  static_assert(kReach == kEdgeShares);
   static constexpr int kSumsSpan = 1024;
 
  public:
@@ -73,7 +75,7 @@ class Speaker {
   // an integer below 2^53, so the doubles add them exactly in any order.
   double steady_ = 0;
   int sums_head_ = 0;
-  alignas(16) std::array<double, kSumsSpan> sums_{};
+  std::array<double, kSumsSpan> sums_{};
 
   int32_t level_ = 0;
   int32_t last_level_ = 0;
