@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "platform/pit.h"
+#include "platform/speaker_edge_shares.h"
 #include "platform/speaker_taps.h"
 
 namespace platform {
@@ -22,10 +23,10 @@ constexpr double kHighSum = static_cast<double>(kSliceUnits << kTapScaleBits);
 // of a full step: with r = phase + 4 i for the i-th output from the first one it reaches,
 // each phase's outputs are one run.
 struct EdgeTables {
-  using PhaseRuns = std::array<std::array<double, kSpeakerHalfTaps.size() / 2>, 4>;
-  PhaseRuns tap{};        // h[r]
-  PhaseRuns rise_rest{};  // the whole slices, less the full step
-  PhaseRuns fall_rest{};  // the same, negated
+  using PhaseRuns = std::array<std::array<double, kEdgeShares>, 4>;
+  alignas(32) PhaseRuns tap{};        // h[r]
+  alignas(32) PhaseRuns rise_rest{};  // the whole slices, less the full step
+  alignas(32) PhaseRuns fall_rest{};  // the same, negated
 };
 
 constexpr EdgeTables MakeEdgeTables() {
@@ -42,6 +43,9 @@ constexpr EdgeTables MakeEdgeTables() {
   return tables;
 }
 constexpr EdgeTables kEdgeTables = MakeEdgeTables();
+static_assert(kSpeakerHalfTaps.size() == 2 * kEdgeShares);
+
+const EdgeSharesAdder kAddEdgeShares = FastestEdgeSharesAdder();
 
 int32_t RoundedLevel(double sum) {
   const auto exact = static_cast<int64_t>(sum);
@@ -73,10 +77,9 @@ void Speaker::Restart(Clocks t, bool high_at_t) {
   steady_ = 0;
   sums_head_ = 0;
   sums_.fill(0);
+  steps_.fill(0);
   input_high_ = false;
-  level_ = 0;
-  last_level_ = 0;
-  blocked_ = 0;
+  blocker_ = DcBlocker{};
   running_ = true;
   // The slices begin with the one clock t ends in: a share of clock t that falls in the slice
   // before it is not heard.
@@ -106,58 +109,71 @@ void Speaker::AdvanceTo(Clocks t, const Pit& pit, bool data_enabled) {
   rendered_to_ = t;
 }
 
-// The outputs before the edge's slice have heard all they will; the next one is the first that
-// hears it.
+// The outputs from the one the edge's slice is in on hear it; those before it are left to go
+// out as they are, unless the sums have no room for the edge beyond them.
 void Speaker::AddEdge(int64_t units, bool rising) {
-  static_assert(kReach == kEdgeTables.tap[0].size());
   const int64_t slice = units / kSliceUnits;
-  PushOutputsBefore(slice / 4);
-  const auto phase = static_cast<size_t>(4 * (slice / 4) + 3 - slice);
+  const int64_t first = slice / 4;
+  if (sums_head_ + (first - next_output_) + kReach > kSumsSpan) PushOutputsBefore(first);
+  const auto at = static_cast<size_t>(sums_head_ + (first - next_output_));
+  const auto phase = static_cast<size_t>(4 * first + 3 - slice);
   const auto partial = static_cast<double>((slice + 1) * kSliceUnits - units);
   const double signed_partial = rising ? partial : -partial;
   const double* tap = kEdgeTables.tap[phase].data();
   const double* rest = (rising ? kEdgeTables.rise_rest : kEdgeTables.fall_rest)[phase].data();
-  double* sums = &sums_[static_cast<size_t>(sums_head_)];
-  // The heart of the renderer: unrolled, its vectors are not held up by the loop's count.
-#pragma GCC unroll 4
-  for (int i = 0; i < kReach; ++i) sums[i] += signed_partial * tap[i] + rest[i];
-  steady_ += rising ? kHighSum : -kHighSum;
-  last_heard_ = next_output_ + kReach - 1;
+  kAddEdgeShares(&sums_[at], signed_partial, tap, rest);
+  steps_[at] += rising ? kHighSum : -kHighSum;
+  last_heard_ = first + kReach - 1;
   input_high_ = rising;
   MoveSecond();
 }
 
 void Speaker::PushOutputsBefore(int64_t end) {
-  while (next_output_ < end) {
-    if (next_output_ > last_heard_) {
-      PushSteadySamples(end - next_output_);
-      next_output_ = end;
-      sums_head_ = 0;
-      return;
-    }
-    double& sum = sums_[static_cast<size_t>(sums_head_)];
-    PushSample(RoundedLevel(steady_ + sum));
-    sum = 0;
-    ++next_output_;
-    if (++sums_head_ + kReach > kSumsSpan) MoveSumsToFront();
+  if (next_output_ >= end) return;
+  const int64_t heard_end = std::min(end, last_heard_ + 1);
+  if (next_output_ < heard_end) PushHeardOutputs(heard_end - next_output_);
+  if (next_output_ == end) return;
+  PushSteadySamples(end - next_output_);
+  next_output_ = end;
+  sums_head_ = 0;
+}
+
+// Every heard output's sums lie before the end of the ring; the sums move to the front once an
+// edge at the head would not fit.
+void Speaker::PushHeardOutputs(int64_t count) {
+  int16_t* out = PendingRoom(count);
+  DcBlocker blocker = blocker_;
+  double steady = steady_;
+  double* sums = &sums_[static_cast<size_t>(sums_head_)];
+  double* steps = &steps_[static_cast<size_t>(sums_head_)];
+  for (int64_t i = 0; i < count; ++i) {
+    steady += steps[i];
+    out[i] = blocker.Sample(RoundedLevel(steady + sums[i]));
+    sums[i] = 0;
+    steps[i] = 0;
   }
+  blocker_ = blocker;
+  steady_ = steady;
+  next_output_ += count;
+  sums_head_ += static_cast<int>(count);
+  if (sums_head_ + kReach > kSumsSpan) MoveSumsToFront();
 }
 
 // Output m ends with slice 4m + 3, that is at unit 4 (m + 1) kSliceUnits, and is done once
-// the clock that unit falls in is.
+// the clock that unit falls in is: once that unit is before t. The units of t, like an edge's,
+// fit in 63 bits for over a year of machine time past second_.
 int64_t Speaker::OutputsEndedBefore(Clocks t) const {
-  const auto since = static_cast<int64_t>(t - second_);
-  const int64_t seconds = since / kSliceUnits;
-  const int64_t rest = since % kSliceUnits;
-  const int64_t in_last_second = rest == 0 ? -1 : (rest * kSliceRate - 1) / kOutputUnits;
-  return seconds * kSampleRate + in_last_second;
+  const int64_t units = static_cast<int64_t>(t - second_) * kSliceRate;
+  return (units + kOutputUnits - 1) / kOutputUnits - 1;
 }
 
-// Every sum before the head is zero: the run the edges still reach moves to the front.
+// Every sum and step before the head is zero: the run the edges still reach moves to the front.
 void Speaker::MoveSumsToFront() {
-  const auto head = sums_.begin() + sums_head_;
-  std::copy(head, sums_.end(), sums_.begin());
-  std::fill(head, sums_.end(), 0.0);
+  for (std::array<double, kSumsSpan>* ring : {&sums_, &steps_}) {
+    const auto head = ring->begin() + sums_head_;
+    std::copy(head, ring->end(), ring->begin());
+    std::fill(head, ring->end(), 0.0);
+  }
   sums_head_ = 0;
 }
 
@@ -171,32 +187,38 @@ void Speaker::MoveSecond() {
 
 void Speaker::PushSteadySamples(int64_t count) {
   const int32_t level = RoundedLevel(steady_);
-  for (; count > 0; --count) {
-    PushSample(level);
-    // Once the blocker's feedback rounds to nothing, it gives the same sample for ever.
-    if ((blocked_ >> kBlockerShift) == 0) break;
+  int16_t* out = PendingRoom(count);
+  int64_t pushed = 0;
+  while (pushed < count) {
+    out[pushed++] = blocker_.Sample(level);
+    if (blocker_.Settled()) break;
   }
-  if (count <= 1) return;
-  pending_.insert(pending_.end(), static_cast<size_t>(count - 1), pending_.back());
+  std::fill(out + pushed, out + count, out[pushed - 1]);
 }
 
-void Speaker::PushSample(int32_t level) {
-  level_ = level;
-  blocked_ += int64_t{level_ - last_level_} * (1 << kBlockerFractionBits) -
-              (blocked_ >> kBlockerShift);
-  last_level_ = level_;
-  const int64_t sample = (blocked_ * kGain + (int64_t{1} << (kGainShift - 1))) >> kGainShift;
-  pending_.push_back(static_cast<int16_t>(std::clamp<int64_t>(sample, -32768, 32767)));
+int16_t* Speaker::PendingRoom(int64_t count) {
+  const size_t needed = pending_count_ + static_cast<size_t>(count);
+  if (needed > pending_.size()) GrowPending(needed);
+  int16_t* room = pending_.data() + pending_count_;
+  pending_count_ = needed;
+  return room;
 }
+
+// The room is kept from one take to the next, and grows by a good part at a time.
+void Speaker::GrowPending(size_t needed) { pending_.resize(std::max(needed, 2 * pending_.size())); }
+
+int16_t Speaker::DcBlocker::Sample(int32_t next_level) {
+  blocked += int64_t{next_level - level} * (1 << kBlockerFractionBits) - (blocked >> kBlockerShift);
+  level = next_level;
+  const int64_t sample = (blocked * kGain + (int64_t{1} << (kGainShift - 1))) >> kGainShift;
+  return static_cast<int16_t>(std::clamp<int64_t>(sample, -32768, 32767));
+}
+
+bool Speaker::DcBlocker::Settled() const { return (blocked >> kBlockerShift) == 0; }
 
 void Speaker::TakeSamples(std::vector<int16_t>& out) {
-  if (out.empty()) {
-    out.swap(pending_);
-    pending_.clear();
-    return;
-  }
-  out.insert(out.end(), pending_.begin(), pending_.end());
-  pending_.clear();
+  out.insert(out.end(), pending_.begin(), pending_.begin() + static_cast<std::ptrdiff_t>(pending_count_));
+  pending_count_ = 0;
 }
 
 }  // namespace platform

@@ -2,10 +2,12 @@
 // output) turned into band-limited 48 kHz mono PCM.
 #pragma once
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
 #include "platform/clock.h"
+#include "platform/speaker_edge_shares.h"
 
 namespace platform {
 
@@ -18,6 +20,7 @@ class Speaker {
   static constexpr int64_t kSliceRate = 4 * 48000;
   static constexpr int kTaps = 192;
   static constexpr int kReach = kTaps / 4;
+  static_assert(kReach == kEdgeShares);
   static constexpr int kSumsSpan = 1024;
 
  public:
@@ -38,15 +41,18 @@ class Speaker {
 
   // Where the cone stands at the last sample: the band-limited input before the DC blocker
   // takes its mean away, 0 (input low) to kFullLevel (input high).
-  int32_t Level() const { return level_; }
+  int32_t Level() const { return blocker_.level; }
 
  private:
   // Starts afresh at t, with the filters at rest and the input low before t.
   void Restart(Clocks t, bool high_at_t);
-  // The input steps up or down at `units` (1 / kSliceRate clock) after second_.
+  // The input steps up or down at `units` (1 / kSliceRate clock) after second_, at or after
+  // the start of output next_output_.
   void AddEdge(int64_t units, bool rising);
   // Outputs before `end` (counted from second_) have heard every edge they will.
   void PushOutputsBefore(int64_t end);
+  // The next `count` outputs, every one within an edge's reach.
+  void PushHeardOutputs(int64_t count);
   // The outputs whose last slice ends in a clock before t.
   int64_t OutputsEndedBefore(Clocks t) const;
   void MoveSumsToFront();
@@ -54,13 +60,28 @@ class Speaker {
   void MoveSecond();
   // `count` samples of the steady level: the DC blocker settles, then every sample is the same.
   void PushSteadySamples(int64_t count);
-  void PushSample(int32_t level);
+  // Where the next `count` samples go.
+  int16_t* PendingRoom(int64_t count);
+  // Out of line, so that the sample path does not carry the growing's registers.
+  [[gnu::noinline]] void GrowPending(size_t needed);
+
+  // The band-limited level in, the sample out: the DC blocker takes the mean away, the gain
+  // brings a full step to its loudness.
+  struct DcBlocker {
+    int32_t level = 0;  // the last level in
+    int64_t blocked = 0;  // the blocker's output, in finer steps than the level
+    int16_t Sample(int32_t next_level);
+    // Once its feedback rounds to nothing, a steady level gives the same sample for ever.
+    bool Settled() const;
+  };
 
   bool enabled_ = false;
   bool running_ = false;  // the filters hold the input since the last Restart
   Clocks rendered_to_ = 0;
   bool input_high_ = false;  // the input at the last clock rendered
+  // The first pending_count_ samples of pending_ are rendered; the rest is room for more.
   std::vector<int16_t> pending_;
+  size_t pending_count_ = 0;
 
   // Slices and outputs are counted from clock second_, a whole second of machine time: a
   // second holds exactly kSliceRate slices and kSampleRate outputs.
@@ -69,15 +90,16 @@ class Speaker {
   int64_t last_heard_ = -1;  // the last output that hears an edge
   // The low-pass is linear: an output is the sum for the input level it ends on (steady_)
   // plus, for each edge within its reach, what that edge's step has not yet brought.
-  // sums_[sums_head_ + i] holds those corrections for output next_output_ + i. Every term is
-  // an integer below 2^53, so the doubles add them exactly in any order.
+  // sums_[sums_head_ + i] holds those corrections for output next_output_ + i, and
+  // steps_[sums_head_ + i] what steady_ moves by there: edges are added before the outputs
+  // ahead of them go out. Every term is an integer below 2^53, so the doubles add them exactly
+  // in any order.
   double steady_ = 0;
   int sums_head_ = 0;
-  alignas(16) std::array<double, kSumsSpan> sums_{};
+  std::array<double, kSumsSpan> sums_{};
+  std::array<double, kSumsSpan> steps_{};
 
-  int32_t level_ = 0;
-  int32_t last_level_ = 0;
-  int64_t blocked_ = 0;  // the DC blocker's output, in finer steps than the level
+  DcBlocker blocker_;
 };
 
 }  // namespace platform
