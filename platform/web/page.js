@@ -12,6 +12,8 @@ mergeInto(LibraryManager.library, {
     events: [],
     wake: null,
     wakes: 0,
+    // Messages between the page and its audio thread, both ways.
+    messages: 0,
     canvas: null,
     context: null,
     console: '',
@@ -107,7 +109,10 @@ mergeInto(LibraryManager.library, {
       var source = new Blob([KrabloPage.speakerProcessor], {type: 'application/javascript'});
       context.audioWorklet.addModule(URL.createObjectURL(source)).then(function() {
         var node = new AudioWorkletNode(context, 'krablo-speaker', {outputChannelCount: [1]});
-        node.port.onmessage = function(e) { KrabloPage.report = e.data; };
+        node.port.onmessage = function(e) {
+          KrabloPage.messages++;
+          KrabloPage.report = e.data;
+        };
         node.connect(context.destination);
         KrabloPage.audio.node = node;
         KrabloPage.posted = 0;
@@ -122,6 +127,7 @@ mergeInto(LibraryManager.library, {
       var audio = KrabloPage.audio;
       if (!audio || !audio.node) return;
       audio.node.port.postMessage('rest');
+      KrabloPage.messages++;
       clearTimeout(KrabloPage.suspendTimer);
       KrabloPage.suspendTimer = setTimeout(function() { audio.context.suspend(); }, KrabloPage.suspendAfterMs);
     },
@@ -205,12 +211,14 @@ mergeInto(LibraryManager.library, {
 
   krablo_page_wait__deps: ['$KrabloPage'],
   krablo_page_wait: function(ms) {
-    KrabloPage.wakes++;
+    // Asyncify calls this again as it winds the program back: only the first call waits, so
+    // a wake is counted where the program is woken.
     Asyncify.handleSleep(function(wakeUp) {
       var timer = 0;
       var finish = function() {
         clearTimeout(timer);
         KrabloPage.wake = null;
+        KrabloPage.wakes++;
         wakeUp();
       };
       KrabloPage.wake = finish;
@@ -271,6 +279,7 @@ mergeInto(LibraryManager.library, {
     var floats = new Float32Array(count);
     for (var i = 0; i < count; ++i) floats[i] = HEAP16[(samples >> 1) + i] / 32768;
     audio.node.port.postMessage({samples: floats, cushion: cushion}, [floats.buffer]);
+    KrabloPage.messages++;
     KrabloPage.posted += count;
   },
 
