@@ -16,6 +16,7 @@ mergeInto(LibraryManager.library, {
     messages: 0,
     canvas: null,
     context: null,
+    image: null,
     console: '',
     // A sound starts only after the player's first key or click, as browsers require.
     audio: null,
@@ -239,25 +240,39 @@ mergeInto(LibraryManager.library, {
   },
 
   krablo_page_show__deps: ['$KrabloPage'],
-  krablo_page_show: function(rgb, width, height, x, y, w, h) {
+  krablo_page_show: function(rgb, width, height, rects, count) {
     var canvas = KrabloPage.canvas;
     if (canvas.width !== width || canvas.height !== height) {
       canvas.width = width;
       canvas.height = height;
     }
-    var image = new ImageData(w, h);
-    var pixels = image.data;
-    for (var row = 0; row < h; ++row) {
-      var from = rgb + ((y + row) * width + x) * 3;
-      var to = row * w * 4;
-      for (var column = 0; column < w; ++column, from += 3, to += 4) {
-        pixels[to] = HEAPU8[from];
-        pixels[to + 1] = HEAPU8[from + 1];
-        pixels[to + 2] = HEAPU8[from + 2];
-        pixels[to + 3] = 255;
-      }
+    // The whole picture, kept as RGBA between frames: each frame writes its changed rectangles
+    // into it and puts the box around them on the canvas at once.
+    var image = KrabloPage.image;
+    if (!image || image.width !== width || image.height !== height) {
+      image = KrabloPage.image = new ImageData(width, height);
     }
-    KrabloPage.context.putImageData(image, x, y);
+    var pixels = image.data;
+    var left = width, top = height, right = 0, bottom = 0;
+    for (var i = 0; i < count; ++i) {
+      var x = HEAP32[(rects >> 2) + 4 * i], y = HEAP32[(rects >> 2) + 4 * i + 1];
+      var w = HEAP32[(rects >> 2) + 4 * i + 2], h = HEAP32[(rects >> 2) + 4 * i + 3];
+      for (var row = y; row < y + h; ++row) {
+        var from = rgb + (row * width + x) * 3;
+        var to = (row * width + x) * 4;
+        for (var column = 0; column < w; ++column, from += 3, to += 4) {
+          pixels[to] = HEAPU8[from];
+          pixels[to + 1] = HEAPU8[from + 1];
+          pixels[to + 2] = HEAPU8[from + 2];
+          pixels[to + 3] = 255;
+        }
+      }
+      left = Math.min(left, x);
+      top = Math.min(top, y);
+      right = Math.max(right, x + w);
+      bottom = Math.max(bottom, y + h);
+    }
+    KrabloPage.context.putImageData(image, 0, 0, left, top, right - left, bottom - top);
     if (!Module['krabloFrames']) Module['krabloFirstFrame'] = performance.now();
     Module['krabloFrames'] = (Module['krabloFrames'] || 0) + 1;
   },

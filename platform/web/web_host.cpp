@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <vector>
 
 #include "platform/host/frame_diff.h"
 #include "platform/host/wall_clock.h"
@@ -80,15 +81,19 @@ bool PageHost::Serve(int64_t wall) {
   return handed;
 }
 
-// Only the rows that changed since the last frame are copied to the canvas.
+// Only the rows that changed since the last frame are copied to the canvas, all in one update:
+// each update of a desynchronized canvas is a picture of its own for the compositor.
 void PageHost::PresentFrame(int64_t wall) {
   frame_pending_ = false;
   next_frame_ = wall + kFramePeriodMicros;
   RenderDisplay(machine_.video(), frame_);
   DrawPointer(machine_.mouse(), frame_);
+  std::vector<int32_t> rects;
   for (const Rect& band : ChangedBands(shown_, frame_)) {
-    krablo_page_show(frame_.rgb.data(), frame_.width, frame_.height, band.x, band.y, band.width, band.height);
+    rects.insert(rects.end(), {band.x, band.y, band.width, band.height});
   }
+  const int count = static_cast<int>(rects.size() / 4);
+  if (count > 0) krablo_page_show(frame_.rgb.data(), frame_.width, frame_.height, rects.data(), count);
   std::swap(shown_, frame_);
 }
 
