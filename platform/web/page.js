@@ -21,7 +21,7 @@ mergeInto(LibraryManager.library, {
     // A sound starts only after the player's first key or click, as browsers require.
     audio: null,
     posted: 0,
-    report: {received: 0, queued: 0, underruns: 0},
+    report: {received: 0, queued: 0, underruns: 0, playing: false, time: 0},
     // A rest that lasts this long suspends the audio context: the browser's audio thread
     // stops too. The next sound resumes it.
     suspendAfterMs: 1000,
@@ -134,7 +134,9 @@ mergeInto(LibraryManager.library, {
     },
 
     // The speaker's 48 kHz samples, played at the context's own rate from a ring buffer that
-    // starts after a short cushion and starts again after it ran dry. At rest it does
+    // starts after a short cushion and starts again after it ran dry. It tells the page what
+    // it holds when it starts or stops playing and every 16 render quanta between, with the
+    // audio clock's time of it: the page counts down what it plays since. At rest it does
     // nothing and tells nothing.
     speakerProcessor: `
       class KrabloSpeaker extends AudioWorkletProcessor {
@@ -168,11 +170,14 @@ mergeInto(LibraryManager.library, {
           if (this.written - this.read > this.ring.length - 2) this.read = this.written - this.ring.length / 2;
         }
         report() {
-          this.port.postMessage({received: this.received, queued: Math.floor(this.written - this.read), underruns: this.underruns});
+          this.port.postMessage({received: this.received, queued: Math.floor(this.written - this.read),
+            underruns: this.underruns, playing: this.playing, time: currentTime});
+          this.quanta = 0;
         }
         process(inputs, outputs) {
           if (this.resting) return true;
           const out = outputs[0][0];
+          const was = this.playing;
           if (!this.playing && this.written - this.read >= this.cushion) this.playing = true;
           for (let i = 0; i < out.length; ++i) {
             if (this.playing && this.written - this.read < 2) {
@@ -188,7 +193,7 @@ mergeInto(LibraryManager.library, {
             out[i] = a + (b - a) * (this.read - whole);
             this.read += this.step;
           }
-          if (++this.quanta % 4 === 0) this.report();
+          if (++this.quanta === 16 || this.playing !== was) this.report();
           return true;
         }
       }
@@ -282,7 +287,9 @@ mergeInto(LibraryManager.library, {
     var audio = KrabloPage.audio;
     if (!audio || !audio.node || audio.context.state === 'closed') return -1;
     var report = KrabloPage.report;
-    return report.queued + Math.max(0, KrabloPage.posted - report.received);
+    var played = report.playing ? (audio.context.currentTime - report.time) * 48000 : 0;
+    var sent = Math.max(0, KrabloPage.posted - report.received);
+    return Math.max(0, Math.floor(report.queued - played)) + sent;
   },
 
   krablo_page_play__deps: ['$KrabloPage'],

@@ -13,7 +13,7 @@
 namespace platform::web {
 namespace {
 
-// A game loop that never halts still reaches the host this often in machine time.
+// A silent game loop that never halts still reaches the host this often in machine time.
 constexpr Clocks kPaceInterval = ClocksFromMs(5);
 // Browsers draw at the display's rate, which is 60 Hz nearly everywhere.
 constexpr int64_t kFramePeriodMicros = 1000000 / 60;
@@ -39,7 +39,8 @@ void PageHost::PaceTick(Clocks when) {
 
 void PageHost::PushPaceTick(Clocks after) {
   machine_.scheduler().Cancel(pace_event_);
-  pace_event_ = machine_.scheduler().At(after + kPaceInterval, [this](Clocks when) { PaceTick(when); });
+  const Clocks interval = sound_.Live() ? PageSound::kFeedInterval : kPaceInterval;
+  pace_event_ = machine_.scheduler().At(after + interval, [this](Clocks when) { PaceTick(when); });
 }
 
 // The program waits for its next event: the page wakes for it, for input, for a frame, and,
