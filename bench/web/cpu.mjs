@@ -4,9 +4,9 @@
 // Needs Debian's chromium and the page in build-web/ (scripts/web), or in the folder that
 // KRABLO_WEB_PAGE names. The time is that of every process of the browser together (the
 // tab's renderer, the GPU process that composites, the browser with its audio), as a share of
-// one processor, and of each kind; with the page's wakes (turns the program gets) and canvas
-// updates a second. "No sound" is a page without Web Audio; "with sound" has had its audio
-// started by a key.
+// one processor, and of each kind; with the page's wakes (turns the program gets), canvas
+// updates and messages between the page and its audio thread a second. "No sound" is a page
+// without Web Audio; "with sound" has had its audio started by a key.
 import { execFileSync } from 'node:child_process';
 import { readdirSync, readFileSync } from 'node:fs';
 import { join } from 'node:path';
@@ -44,22 +44,23 @@ function groupTicks(group) {
   return ticks;
 }
 
-// The processor time over `ms`, with the program's turns (wakes) and the frames it showed.
+// The processor time over `ms`, with the program's turns (wakes), the frames it showed and
+// the messages to and from its audio thread.
 async function measure(browser, ms) {
-  const counters = '[Module.krablo.wakes, Module.krabloFrames]';
+  const counters = '[Module.krablo.wakes, Module.krabloFrames, Module.krablo.messages]';
   const before = groupTicks(browser.child.pid);
-  const [wakes, frames] = await browser.evaluate(counters);
+  const [wakes, frames, messages] = await browser.evaluate(counters);
   const start = Date.now();
   await sleep(ms);
   const after = groupTicks(browser.child.pid);
-  const [wakesAfter, framesAfter] = await browser.evaluate(counters);
+  const [wakesAfter, framesAfter, messagesAfter] = await browser.evaluate(counters);
   const elapsed = (Date.now() - start) / 1000;
   const share = (kind) => ((100 * ((after[kind] || 0) - (before[kind] || 0))) / ticksPerSecond / elapsed).toFixed(1);
   const kinds = Object.keys(after).filter((k) => k !== 'all').map((k) => `${k} ${share(k)}`).join(', ');
   // A page without the counter says nothing of its wakes.
   const rate = (from, to) => (from == null ? '-' : ((to - from) / elapsed).toFixed(0));
   return `${share('all')} % (${kinds}); ${rate(wakes, wakesAfter)} wakes/s, ` +
-    `${rate(frames, framesAfter)} canvas updates/s`;
+    `${rate(frames, framesAfter)} canvas updates/s, ${rate(messages, messagesAfter)} audio messages/s`;
 }
 
 // A fresh browser on the page, at its title screen; with sound, a key no screen uses has

@@ -26,8 +26,9 @@ void krablo_page_wait(int ms);
 
 // Where the canvas sits in the page, in device pixels.
 void krablo_page_place(int x, int y, int width, int height);
-// The rectangle (x, y, w, h) of an RGB picture `width` x `height` onto the canvas.
-void krablo_page_show(const uint8_t* rgb, int width, int height, int x, int y, int w, int h);
+// `count` rectangles of an RGB picture `width` x `height` onto the canvas, in one update of
+// it; `rects` holds x, y, w, h of each.
+void krablo_page_show(const uint8_t* rgb, int width, int height, const int32_t* rects, int count);
 
 // 48 kHz samples waiting to be heard, or -1 while the page has no sound.
 int krablo_page_audio_queued();

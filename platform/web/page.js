@@ -12,13 +12,16 @@ mergeInto(LibraryManager.library, {
     events: [],
     wake: null,
     wakes: 0,
+    // Messages between the page and its audio thread, both ways.
+    messages: 0,
     canvas: null,
     context: null,
+    image: null,
     console: '',
     // A sound starts only after the player's first key or click, as browsers require.
     audio: null,
     posted: 0,
-    report: {received: 0, queued: 0, underruns: 0},
+    report: {received: 0, queued: 0, underruns: 0, playing: false, time: 0},
     // A rest that lasts this long suspends the audio context: the browser's audio thread
     // stops too. The next sound resumes it.
     suspendAfterMs: 1000,
@@ -107,7 +110,10 @@ mergeInto(LibraryManager.library, {
       var source = new Blob([KrabloPage.speakerProcessor], {type: 'application/javascript'});
       context.audioWorklet.addModule(URL.createObjectURL(source)).then(function() {
         var node = new AudioWorkletNode(context, 'krablo-speaker', {outputChannelCount: [1]});
-        node.port.onmessage = function(e) { KrabloPage.report = e.data; };
+        node.port.onmessage = function(e) {
+          KrabloPage.messages++;
+          KrabloPage.report = e.data;
+        };
         node.connect(context.destination);
         KrabloPage.audio.node = node;
         KrabloPage.posted = 0;
@@ -122,12 +128,15 @@ mergeInto(LibraryManager.library, {
       var audio = KrabloPage.audio;
       if (!audio || !audio.node) return;
       audio.node.port.postMessage('rest');
+      KrabloPage.messages++;
       clearTimeout(KrabloPage.suspendTimer);
       KrabloPage.suspendTimer = setTimeout(function() { audio.context.suspend(); }, KrabloPage.suspendAfterMs);
     },
 
     // The speaker's 48 kHz samples, played at the context's own rate from a ring buffer that
-    // starts after a short cushion and starts again after it ran dry. At rest it does
+    // starts after a short cushion and starts again after it ran dry. It tells the page what
+    // it holds when it starts or stops playing and every 16 render quanta between, with the
+    // audio clock's time of it: the page counts down what it plays since. At rest it does
     // nothing and tells nothing.
     speakerProcessor: `
       class KrabloSpeaker extends AudioWorkletProcessor {
@@ -161,11 +170,14 @@ mergeInto(LibraryManager.library, {
           if (this.written - this.read > this.ring.length - 2) this.read = this.written - this.ring.length / 2;
         }
         report() {
-          this.port.postMessage({received: this.received, queued: Math.floor(this.written - this.read), underruns: this.underruns});
+          this.port.postMessage({received: this.received, queued: Math.floor(this.written - this.read),
+            underruns: this.underruns, playing: this.playing, time: currentTime});
+          this.quanta = 0;
         }
         process(inputs, outputs) {
           if (this.resting) return true;
           const out = outputs[0][0];
+          const was = this.playing;
           if (!this.playing && this.written - this.read >= this.cushion) this.playing = true;
           for (let i = 0; i < out.length; ++i) {
             if (this.playing && this.written - this.read < 2) {
@@ -181,7 +193,7 @@ mergeInto(LibraryManager.library, {
             out[i] = a + (b - a) * (this.read - whole);
             this.read += this.step;
           }
-          if (++this.quanta % 4 === 0) this.report();
+          if (++this.quanta === 16 || this.playing !== was) this.report();
           return true;
         }
       }
@@ -205,12 +217,14 @@ mergeInto(LibraryManager.library, {
 
   krablo_page_wait__deps: ['$KrabloPage'],
   krablo_page_wait: function(ms) {
-    KrabloPage.wakes++;
+    // Asyncify calls this again as it winds the program back: only the first call waits, so
+    // a wake is counted where the program is woken.
     Asyncify.handleSleep(function(wakeUp) {
       var timer = 0;
       var finish = function() {
         clearTimeout(timer);
         KrabloPage.wake = null;
+        KrabloPage.wakes++;
         wakeUp();
       };
       KrabloPage.wake = finish;
@@ -231,25 +245,39 @@ mergeInto(LibraryManager.library, {
   },
 
   krablo_page_show__deps: ['$KrabloPage'],
-  krablo_page_show: function(rgb, width, height, x, y, w, h) {
+  krablo_page_show: function(rgb, width, height, rects, count) {
     var canvas = KrabloPage.canvas;
     if (canvas.width !== width || canvas.height !== height) {
       canvas.width = width;
       canvas.height = height;
     }
-    var image = new ImageData(w, h);
-    var pixels = image.data;
-    for (var row = 0; row < h; ++row) {
-      var from = rgb + ((y + row) * width + x) * 3;
-      var to = row * w * 4;
-      for (var column = 0; column < w; ++column, from += 3, to += 4) {
-        pixels[to] = HEAPU8[from];
-        pixels[to + 1] = HEAPU8[from + 1];
-        pixels[to + 2] = HEAPU8[from + 2];
-        pixels[to + 3] = 255;
-      }
+    // The whole picture, kept as RGBA between frames: each frame writes its changed rectangles
+    // into it and puts the box around them on the canvas at once.
+    var image = KrabloPage.image;
+    if (!image || image.width !== width || image.height !== height) {
+      image = KrabloPage.image = new ImageData(width, height);
     }
-    KrabloPage.context.putImageData(image, x, y);
+    var pixels = image.data;
+    var left = width, top = height, right = 0, bottom = 0;
+    for (var i = 0; i < count; ++i) {
+      var x = HEAP32[(rects >> 2) + 4 * i], y = HEAP32[(rects >> 2) + 4 * i + 1];
+      var w = HEAP32[(rects >> 2) + 4 * i + 2], h = HEAP32[(rects >> 2) + 4 * i + 3];
+      for (var row = y; row < y + h; ++row) {
+        var from = rgb + (row * width + x) * 3;
+        var to = (row * width + x) * 4;
+        for (var column = 0; column < w; ++column, from += 3, to += 4) {
+          pixels[to] = HEAPU8[from];
+          pixels[to + 1] = HEAPU8[from + 1];
+          pixels[to + 2] = HEAPU8[from + 2];
+          pixels[to + 3] = 255;
+        }
+      }
+      left = Math.min(left, x);
+      top = Math.min(top, y);
+      right = Math.max(right, x + w);
+      bottom = Math.max(bottom, y + h);
+    }
+    KrabloPage.context.putImageData(image, 0, 0, left, top, right - left, bottom - top);
     if (!Module['krabloFrames']) Module['krabloFirstFrame'] = performance.now();
     Module['krabloFrames'] = (Module['krabloFrames'] || 0) + 1;
   },
@@ -259,7 +287,9 @@ mergeInto(LibraryManager.library, {
     var audio = KrabloPage.audio;
     if (!audio || !audio.node || audio.context.state === 'closed') return -1;
     var report = KrabloPage.report;
-    return report.queued + Math.max(0, KrabloPage.posted - report.received);
+    var played = report.playing ? (audio.context.currentTime - report.time) * 48000 : 0;
+    var sent = Math.max(0, KrabloPage.posted - report.received);
+    return Math.max(0, Math.floor(report.queued - played)) + sent;
   },
 
   krablo_page_play__deps: ['$KrabloPage'],
@@ -271,6 +301,7 @@ mergeInto(LibraryManager.library, {
     var floats = new Float32Array(count);
     for (var i = 0; i < count; ++i) floats[i] = HEAP16[(samples >> 1) + i] / 32768;
     audio.node.port.postMessage({samples: floats, cushion: cushion}, [floats.buffer]);
+    KrabloPage.messages++;
     KrabloPage.posted += count;
   },
 

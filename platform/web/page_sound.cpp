@@ -10,11 +10,11 @@ namespace platform::web {
 namespace {
 
 // Sound goes to the page in pieces of at least this many samples: the sample player halts
-// 22,000 times a second, and each piece is a message to the audio thread.
-constexpr size_t kSoundPiece = 240;  // 5 ms
-// The audio thread starts after this much sound; with the context's own output latency it
-// makes the desktop's 20 to 30 ms.
-constexpr int kCushionSamples = 960;  // 20 ms
+// 22,000 times a second.
+constexpr size_t kSoundPiece = Speaker::kSampleRate / 100;  // 10 ms, one feed
+// The audio thread starts after this much sound. A piece comes as the queue nears 15 ms, so
+// it holds 20 ms on average, with the context's own output latency the desktop's 20 to 30 ms.
+constexpr int kCushionSamples = 1200;  // 25 ms
 constexpr int kMaxQueuedSamples = 3 * kCushionSamples;
 // Silence for this long rests the page's audio; a sound within it plays on without a break.
 constexpr int kRestSamples = Speaker::kSampleRate / 4;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <vector>
 
 #include "platform/host/frame_diff.h"
 #include "platform/host/wall_clock.h"
@@ -12,7 +13,7 @@
 namespace platform::web {
 namespace {
 
-// A game loop that never halts still reaches the host this often in machine time.
+// A silent game loop that never halts still reaches the host this often in machine time.
 constexpr Clocks kPaceInterval = ClocksFromMs(5);
 // Browsers draw at the display's rate, which is 60 Hz nearly everywhere.
 constexpr int64_t kFramePeriodMicros = 1000000 / 60;
@@ -38,7 +39,8 @@ void PageHost::PaceTick(Clocks when) {
 
 void PageHost::PushPaceTick(Clocks after) {
   machine_.scheduler().Cancel(pace_event_);
-  pace_event_ = machine_.scheduler().At(after + kPaceInterval, [this](Clocks when) { PaceTick(when); });
+  const Clocks interval = sound_.Live() ? PageSound::kFeedInterval : kPaceInterval;
+  pace_event_ = machine_.scheduler().At(after + interval, [this](Clocks when) { PaceTick(when); });
 }
 
 // The program waits for its next event: the page wakes for it, for input, for a frame, and,
@@ -80,15 +82,19 @@ bool PageHost::Serve(int64_t wall) {
   return handed;
 }
 
-// Only the rows that changed since the last frame are copied to the canvas.
+// Only the rows that changed since the last frame are copied to the canvas, all in one update:
+// each update of a desynchronized canvas is a picture of its own for the compositor.
 void PageHost::PresentFrame(int64_t wall) {
   frame_pending_ = false;
   next_frame_ = wall + kFramePeriodMicros;
   RenderDisplay(machine_.video(), frame_);
   DrawPointer(machine_.mouse(), frame_);
+  std::vector<int32_t> rects;
   for (const Rect& band : ChangedBands(shown_, frame_)) {
-    krablo_page_show(frame_.rgb.data(), frame_.width, frame_.height, band.x, band.y, band.width, band.height);
+    rects.insert(rects.end(), {band.x, band.y, band.width, band.height});
   }
+  const int count = static_cast<int>(rects.size() / 4);
+  if (count > 0) krablo_page_show(frame_.rgb.data(), frame_.width, frame_.height, rects.data(), count);
   std::swap(shown_, frame_);
 }
 

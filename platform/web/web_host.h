@@ -25,7 +25,8 @@ class PageHost : public Host {
  private:
   void PaceTick(Clocks when);
   // A game loop that never halts still reaches the host this often; where the program waits,
-  // the tick is kept only while the sound is rendered as time goes.
+  // the tick is kept only while the sound is rendered as time goes, and then comes as often as
+  // the sound is fed.
   void PushPaceTick(Clocks after);
   // Gives the browser its turns until the wall clock reaches machine time `target`, or the
   // machine has input to react to.

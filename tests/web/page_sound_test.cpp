@@ -24,7 +24,7 @@ void krablo_page_audio_rest() { ++rests; }
 namespace platform::web {
 namespace {
 
-constexpr Clocks kStep = ClocksFromMs(5);
+constexpr Clocks kStep = PageSound::kFeedInterval;
 
 class PageSoundTest : public krablo_test::MachineTest {
  protected:
@@ -107,11 +107,11 @@ TEST_F(PageSoundTest, APageWithoutSoundIsGivenNothing) {
 
 // A full queue takes nothing more: the audio clock runs slower than the machine's.
 TEST_F(PageSoundTest, AFullQueueIsNotOverfilled) {
-  page_queued = 3 * 960;
+  page_queued = 3 * 1200;
   Tone(true);
   FeedFor(ClocksFromMs(100));
   EXPECT_TRUE(played.empty());
-  page_queued = 3 * 960 - 100;
+  page_queued = 3 * 1200 - 100;
   FeedFor(kStep);
   ASSERT_EQ(played.size(), 1u);
   EXPECT_EQ(played[0], 100);
