@@ -188,7 +188,7 @@ void Machine::ScheduleTimer0() {
 
 void Machine::OnTimer0(Clocks when) {
   pic_.Raise(0);
-  const std::optional<Clocks> edge = pit_.NextRisingEdge(0, when);
+  const std::optional<Clocks> edge = pit_.NextRisingEdgeAfterRise(0, when);
   if (edge) scheduler_.SetTimer(*edge);
 }
 
