@@ -10,13 +10,13 @@
 namespace platform {
 namespace {
 
-Machine* current_machine = nullptr;
-
 bool IsBiosHandler(InterruptHandler handler) {
   return handler == &BiosTimerInterrupt || handler == &BiosKeyboardInterrupt;
 }
 
 }  // namespace
+
+Machine* Machine::current_ = nullptr;
 
 Machine::Machine(const MachineConfig& config, Host& host)
     : config_(config),
@@ -25,7 +25,7 @@ Machine::Machine(const MachineConfig& config, Host& host)
       video_(config.display_code),
       mouse_(config.mouse),
       files_(std::make_unique<DosFiles>(config_.file_directory, [this](std::string_view event) { Trace(event); })) {
-  current_machine = this;
+  current_ = this;
   video_.Reset();
   bios_data_[bda::kEquipment] = 0xF8;  // COM1 at 3F8h, as the first word of the area says
   video_.RecordMode(bios_data_);
@@ -43,10 +43,8 @@ Machine::Machine(const MachineConfig& config, Host& host)
 }
 
 Machine::~Machine() {
-  if (current_machine == this) current_machine = nullptr;
+  if (current_ == this) current_ = nullptr;
 }
-
-Machine& Machine::Current() { return *current_machine; }
 
 void Machine::Trace(std::string_view event) {
   if (!trace_) return;
@@ -70,8 +68,7 @@ void Machine::RequestClose() { close_requested_ = true; }
 // --- time and interrupts ---
 
 void Machine::Spend(Clocks cost) {
-  const std::optional<Clocks> next = scheduler_.NextTime();
-  if (next && *next <= now_ + cost) return SpendThroughEvents(cost);
+  if (scheduler_.DueBy(now_ + cost)) return SpendThroughEvents(cost);
   now_ += cost;  // the usual case: nothing falls due on the way
   DeliverInterrupts();
 }

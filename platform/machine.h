@@ -58,7 +58,7 @@ class Machine {
   Machine& operator=(const Machine&) = delete;
 
   // The machine the game's calls reach; there is one at a time.
-  static Machine& Current();
+  static Machine& Current() { return *current_; }
 
   Clocks now() const { return now_; }
   Scheduler& scheduler() { return scheduler_; }
@@ -109,6 +109,8 @@ class Machine {
   [[noreturn]] void Exit(int code);
 
  private:
+  static Machine* current_;
+
   void ScheduleTimer0();
   void OnTimer0(Clocks when);
   // Serves whatever may interrupt now; true when something was served. Asked after every

@@ -42,13 +42,16 @@ class Pit {
   // How many clocks of [from, to) the output is high, with the present programming.
   Clocks HighClocks(int channel, Clocks from, Clocks to) const;
 
-  uint8_t Mode(int channel) const;
+  uint8_t Mode(int channel) const { return channels_[channel].mode; }
   // The last complete count written, 65536 for a written 0 (a running mode 2 or 3 counter
   // takes it up at its next boundary).
-  uint32_t Divisor(int channel) const;
+  uint32_t Divisor(int channel) const { return channels_[channel].count; }
   // True once a complete count has been written since the last control word, and not
   // between the two bytes of a low-then-high count.
-  bool CountLoaded(int channel) const;
+  bool CountLoaded(int channel) const {
+    const Channel& ch = channels_[channel];
+    return ch.has_count && !ch.expect_high;
+  }
 
  private:
   // What the output does while nobody writes: a constant level, a one-shot that rises at

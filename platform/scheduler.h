@@ -33,9 +33,11 @@ class Scheduler {
 
   // Asked after every operation the program does, so it is kept, not searched for.
   std::optional<Clocks> NextTime() const { return next_time_; }
+  // Something falls due at or before `t`.
+  bool DueBy(Clocks t) const { return next_time_ && *next_time_ <= t; }
   // Runs the earliest action due at or before `now`; false when none is due.
   bool RunOneDue(Clocks now) {
-    if (!next_time_ || *next_time_ > now) return false;
+    if (!DueBy(now)) return false;
     RunEarliest();
     return true;
   }
