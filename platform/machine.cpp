@@ -185,8 +185,13 @@ void Machine::ScheduleTimer0() {
 
 void Machine::OnTimer0(Clocks when) {
   pic_.Raise(0);
-  const std::optional<Clocks> edge = pit_.NextRisingEdgeAfterRise(0, when);
-  if (edge) scheduler_.SetTimer(*edge);
+  // `when` is a rising edge: with a settled count the next is one period on.
+  const uint32_t period = pit_.RisePeriod(0);
+  if (period != 0) {
+    scheduler_.SetTimer(when + period);
+  } else if (const std::optional<Clocks> edge = pit_.NextRisingEdge(0, when)) {
+    scheduler_.SetTimer(*edge);
+  }
 }
 
 void Machine::SetInterruptFlag(bool on) {

@@ -25,16 +25,14 @@ class Pit {
   // The first rising edge of the output strictly after `after` (IRQ 0 for channel 0), with
   // the present programming; nullopt when none will come.
   std::optional<Clocks> NextRisingEdge(int channel, Clocks after) const;
-  // The same from `rise`, itself a rising edge with the present programming: one period on
-  // while the counter runs a settled count, as timer 0 does at every sample, without the
-  // general search.
-  std::optional<Clocks> NextRisingEdgeAfterRise(int channel, Clocks rise) const {
+  // The clocks from one rising edge to the next while the counter runs a settled count, as
+  // timer 0 does between the sample player's writes, so that the next edge is found without
+  // the general search; 0 while a new count waits for its boundary or the output never rises.
+  uint32_t RisePeriod(int channel) const {
     const Channel& ch = channels_[channel];
     const Wave& w = ch.wave;
-    if (ch.switching || w.kind != Wave::Kind::kPeriodic || w.high == 0 || w.high >= w.period) {
-      return NextRisingEdge(channel, rise);
-    }
-    return rise + w.period;
+    const bool rises = w.kind == Wave::Kind::kPeriodic && w.high != 0 && w.high < w.period;
+    return rises && !ch.switching ? w.period : 0;
   }
   // The first clock strictly after `after` whose output differs from the clock's before it,
   // with the present programming; nullopt when the output stays as it is.
