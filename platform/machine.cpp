@@ -218,17 +218,27 @@ uint8_t Machine::In(uint16_t port) {
   return value;
 }
 
+// The sample player's two writes of every sample, a count and the end of its interrupt, are
+// looked for before the rest.
 void Machine::Out(uint16_t port, uint8_t value) {
+  if (port == ports::kPitCounter2) {
+    WriteTimer2(value);
+  } else if (port == ports::kPicCommand) {
+    pic_.WriteCommand(value);
+  } else {
+    WriteOtherPort(port, value);
+  }
+  Spend(cost::kPortAccess);
+}
+
+void Machine::WriteOtherPort(uint16_t port, uint8_t value) {
   switch (port) {
-    case ports::kPicCommand: pic_.WriteCommand(value); break;
     case ports::kPicMask: pic_.WriteMask(value); break;
     case ports::kPitCounter0: WriteTimer0(value); break;
-    case ports::kPitCounter2: WriteTimer2(value); break;
     case ports::kPitControl: WriteTimerControl(value); break;
     case ports::kPortB: WritePortB(value); break;
     default: break;
   }
-  Spend(cost::kPortAccess);
 }
 
 void Machine::WriteTimer0(uint8_t value) {

@@ -128,6 +128,7 @@ class Machine {
   void RunWaitActions();
   void RunDueEvents();
   void SpendThroughEvents(Clocks cost);
+  void WriteOtherPort(uint16_t port, uint8_t value);
   void WriteTimer0(uint8_t value);
   void WriteTimer2(uint8_t value);
   void WriteTimerControl(uint8_t value);
