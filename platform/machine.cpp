@@ -102,8 +102,7 @@ void Machine::RunDueEvents() {
 }
 
 void Machine::Halt() {
-  ServeClose();
-  ServeWaitActions();
+  ServeHostRequests();
   if (DeliverInterrupts()) return;
   for (;;) {
     std::optional<Clocks> next = scheduler_.NextTime();
@@ -112,12 +111,16 @@ void Machine::Halt() {
     if (!next) return;  // nothing can ever wake the processor
     if (*next > now_) now_ = *next;
     RunDueEvents();
-    ServeClose();
-    ServeWaitActions();
+    ServeHostRequests();
     // With interrupts disabled a real HLT would never return; coming back after the event
     // keeps a faulty wait from hanging the host.
     if (DeliverInterrupts() || !interrupt_flag_) return;
   }
+}
+
+void Machine::ServeCloseAndWaitActions() {
+  ServeClose();
+  if (handler_depth_ == 0 && !wait_actions_.empty()) RunWaitActions();
 }
 
 void Machine::RunWaitActions() {

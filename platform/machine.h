@@ -121,10 +121,13 @@ class Machine {
   bool ServeInterrupts();
   void ServeIrq(int irq);
   bool ServeMouseCall();
-  void ServeClose();
-  void ServeWaitActions() {
-    if (handler_depth_ == 0 && !wait_actions_.empty()) RunWaitActions();
+  // What the host left for the program's next wait, the user's close and then its input:
+  // asked twice in every Halt, when there is rarely any.
+  void ServeHostRequests() {
+    if (close_requested_ || !wait_actions_.empty()) ServeCloseAndWaitActions();
   }
+  void ServeCloseAndWaitActions();
+  void ServeClose();
   void RunWaitActions();
   void RunDueEvents();
   void SpendThroughEvents(Clocks cost);
