@@ -42,6 +42,12 @@ void Scheduler::RunEarliest() {
     timer_action_(when);
     return;
   }
+  RunLastQueued();
+}
+
+// Apart from the timer's turn, which comes 22,000 times a second, so that the timer does not
+// pay for moving an entry out of the queue.
+void Scheduler::RunLastQueued() {
   Entry due = std::move(queue_.back());
   queue_.pop_back();
   FindNextTime();

@@ -61,6 +61,7 @@ class Scheduler {
   };
   EventId Add(Clocks when, bool plain, Action action);
   void RunEarliest();
+  void RunLastQueued();
   void FindNextTime() {
     if (queue_.empty()) {
       next_time_ = timer_ ? std::optional<Clocks>(timer_->when) : std::nullopt;
