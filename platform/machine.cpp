@@ -10,13 +10,13 @@
 namespace platform {
 namespace {
 
-Machine* current_machine = nullptr;
-
 bool IsBiosHandler(InterruptHandler handler) {
   return handler == &BiosTimerInterrupt || handler == &BiosKeyboardInterrupt;
 }
 
 }  // namespace
+
+Machine* Machine::current_ = nullptr;
 
 Machine::Machine(const MachineConfig& config, Host& host)
     : config_(config),
@@ -25,7 +25,7 @@ Machine::Machine(const MachineConfig& config, Host& host)
       video_(config.display_code),
       mouse_(config.mouse),
       files_(std::make_unique<DosFiles>(config_.file_directory, [this](std::string_view event) { Trace(event); })) {
-  current_machine = this;
+  current_ = this;
   video_.Reset();
   bios_data_[bda::kEquipment] = 0xF8;  // COM1 at 3F8h, as the first word of the area says
   video_.RecordMode(bios_data_);
@@ -43,10 +43,8 @@ Machine::Machine(const MachineConfig& config, Host& host)
 }
 
 Machine::~Machine() {
-  if (current_machine == this) current_machine = nullptr;
+  if (current_ == this) current_ = nullptr;
 }
-
-Machine& Machine::Current() { return *current_machine; }
 
 void Machine::Trace(std::string_view event) {
   if (!trace_) return;
@@ -70,8 +68,7 @@ void Machine::RequestClose() { close_requested_ = true; }
 // --- time and interrupts ---
 
 void Machine::Spend(Clocks cost) {
-  const std::optional<Clocks> next = scheduler_.NextTime();
-  if (next && *next <= now_ + cost) return SpendThroughEvents(cost);
+  if (scheduler_.DueBy(now_ + cost)) return SpendThroughEvents(cost);
   now_ += cost;  // the usual case: nothing falls due on the way
   DeliverInterrupts();
 }
@@ -105,8 +102,7 @@ void Machine::RunDueEvents() {
 }
 
 void Machine::Halt() {
-  ServeClose();
-  ServeWaitActions();
+  ServeHostRequests();
   if (DeliverInterrupts()) return;
   for (;;) {
     std::optional<Clocks> next = scheduler_.NextTime();
@@ -115,12 +111,16 @@ void Machine::Halt() {
     if (!next) return;  // nothing can ever wake the processor
     if (*next > now_) now_ = *next;
     RunDueEvents();
-    ServeClose();
-    ServeWaitActions();
+    ServeHostRequests();
     // With interrupts disabled a real HLT would never return; coming back after the event
     // keeps a faulty wait from hanging the host.
     if (DeliverInterrupts() || !interrupt_flag_) return;
   }
+}
+
+void Machine::ServeCloseAndWaitActions() {
+  ServeClose();
+  if (handler_depth_ == 0 && !wait_actions_.empty()) RunWaitActions();
 }
 
 void Machine::RunWaitActions() {
@@ -188,8 +188,13 @@ void Machine::ScheduleTimer0() {
 
 void Machine::OnTimer0(Clocks when) {
   pic_.Raise(0);
-  const std::optional<Clocks> edge = pit_.NextRisingEdge(0, when);
-  if (edge) scheduler_.SetTimer(*edge);
+  // `when` is a rising edge: with a settled count the next is one period on.
+  const uint32_t period = pit_.RisePeriod(0);
+  if (period != 0) {
+    scheduler_.SetTimer(when + period);
+  } else if (const std::optional<Clocks> edge = pit_.NextRisingEdge(0, when)) {
+    scheduler_.SetTimer(*edge);
+  }
 }
 
 void Machine::SetInterruptFlag(bool on) {
@@ -216,17 +221,27 @@ uint8_t Machine::In(uint16_t port) {
   return value;
 }
 
+// The sample player's two writes of every sample, a count and the end of its interrupt, are
+// looked for before the rest.
 void Machine::Out(uint16_t port, uint8_t value) {
+  if (port == ports::kPitCounter2) {
+    WriteTimer2(value);
+  } else if (port == ports::kPicCommand) {
+    pic_.WriteCommand(value);
+  } else {
+    WriteOtherPort(port, value);
+  }
+  Spend(cost::kPortAccess);
+}
+
+void Machine::WriteOtherPort(uint16_t port, uint8_t value) {
   switch (port) {
-    case ports::kPicCommand: pic_.WriteCommand(value); break;
     case ports::kPicMask: pic_.WriteMask(value); break;
     case ports::kPitCounter0: WriteTimer0(value); break;
-    case ports::kPitCounter2: WriteTimer2(value); break;
     case ports::kPitControl: WriteTimerControl(value); break;
     case ports::kPortB: WritePortB(value); break;
     default: break;
   }
-  Spend(cost::kPortAccess);
 }
 
 void Machine::WriteTimer0(uint8_t value) {

@@ -58,7 +58,7 @@ class Machine {
   Machine& operator=(const Machine&) = delete;
 
   // The machine the game's calls reach; there is one at a time.
-  static Machine& Current();
+  static Machine& Current() { return *current_; }
 
   Clocks now() const { return now_; }
   Scheduler& scheduler() { return scheduler_; }
@@ -109,6 +109,8 @@ class Machine {
   [[noreturn]] void Exit(int code);
 
  private:
+  static Machine* current_;
+
   void ScheduleTimer0();
   void OnTimer0(Clocks when);
   // Serves whatever may interrupt now; true when something was served. Asked after every
@@ -119,13 +121,17 @@ class Machine {
   bool ServeInterrupts();
   void ServeIrq(int irq);
   bool ServeMouseCall();
-  void ServeClose();
-  void ServeWaitActions() {
-    if (handler_depth_ == 0 && !wait_actions_.empty()) RunWaitActions();
+  // What the host left for the program's next wait, the user's close and then its input:
+  // asked twice in every Halt, when there is rarely any.
+  void ServeHostRequests() {
+    if (close_requested_ || !wait_actions_.empty()) ServeCloseAndWaitActions();
   }
+  void ServeCloseAndWaitActions();
+  void ServeClose();
   void RunWaitActions();
   void RunDueEvents();
   void SpendThroughEvents(Clocks cost);
+  void WriteOtherPort(uint16_t port, uint8_t value);
   void WriteTimer0(uint8_t value);
   void WriteTimer2(uint8_t value);
   void WriteTimerControl(uint8_t value);

@@ -308,13 +308,4 @@ Clocks Pit::HighClocks(int channel, Clocks from, Clocks to) const {
   return static_cast<Clocks>(w.HighUpTo(to) - w.HighUpTo(from));
 }
 
-uint8_t Pit::Mode(int channel) const { return channels_[channel].mode; }
-
-uint32_t Pit::Divisor(int channel) const { return channels_[channel].count; }
-
-bool Pit::CountLoaded(int channel) const {
-  const Channel& ch = channels_[channel];
-  return ch.has_count && !ch.expect_high;
-}
-
 }  // namespace platform

@@ -25,19 +25,31 @@ class Pit {
   // The first rising edge of the output strictly after `after` (IRQ 0 for channel 0), with
   // the present programming; nullopt when none will come.
   std::optional<Clocks> NextRisingEdge(int channel, Clocks after) const;
+  // The clocks from one rising edge to the next while the counter runs a settled count, as
+  // timer 0 does between the sample player's writes, so that the next edge is found without
+  // the general search; 0 while a new count waits for its boundary or the output never rises.
+  uint32_t RisePeriod(int channel) const {
+    const Channel& ch = channels_[channel];
+    const Wave& w = ch.wave;
+    const bool rises = w.kind == Wave::Kind::kPeriodic && w.high != 0 && w.high < w.period;
+    return rises && !ch.switching ? w.period : 0;
+  }
   // The first clock strictly after `after` whose output differs from the clock's before it,
   // with the present programming; nullopt when the output stays as it is.
   std::optional<Clocks> NextEdge(int channel, Clocks after) const;
   // How many clocks of [from, to) the output is high, with the present programming.
   Clocks HighClocks(int channel, Clocks from, Clocks to) const;
 
-  uint8_t Mode(int channel) const;
+  uint8_t Mode(int channel) const { return channels_[channel].mode; }
   // The last complete count written, 65536 for a written 0 (a running mode 2 or 3 counter
   // takes it up at its next boundary).
-  uint32_t Divisor(int channel) const;
+  uint32_t Divisor(int channel) const { return channels_[channel].count; }
   // True once a complete count has been written since the last control word, and not
   // between the two bytes of a low-then-high count.
-  bool CountLoaded(int channel) const;
+  bool CountLoaded(int channel) const {
+    const Channel& ch = channels_[channel];
+    return ch.has_count && !ch.expect_high;
+  }
 
  private:
   // What the output does while nobody writes: a constant level, a one-shot that rises at

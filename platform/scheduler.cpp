@@ -29,11 +29,6 @@ void Scheduler::Cancel(EventId id) {
   FindNextTime();
 }
 
-void Scheduler::SetTimer(Clocks when) {
-  timer_ = Key{when, true, next_id_++};
-  FindNextTime();
-}
-
 void Scheduler::CancelTimer() {
   timer_.reset();
   FindNextTime();
@@ -47,19 +42,16 @@ void Scheduler::RunEarliest() {
     timer_action_(when);
     return;
   }
+  RunLastQueued();
+}
+
+// Apart from the timer's turn, which comes 22,000 times a second, so that the timer does not
+// pay for moving an entry out of the queue.
+void Scheduler::RunLastQueued() {
   Entry due = std::move(queue_.back());
   queue_.pop_back();
   FindNextTime();
   due.action(due.key.when);
-}
-
-void Scheduler::FindNextTime() {
-  if (queue_.empty()) {
-    next_time_ = timer_ ? std::optional<Clocks>(timer_->when) : std::nullopt;
-    return;
-  }
-  const Clocks queued = queue_.back().key.when;
-  next_time_ = timer_ && timer_->when < queued ? timer_->when : queued;
 }
 
 }  // namespace platform

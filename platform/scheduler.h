@@ -28,14 +28,19 @@ class Scheduler {
   // moving it on builds nothing and searches nothing. Set for a time, it is ordered as an At
   // made when it was set would be; setting it again replaces the time it was set for.
   void SetTimerAction(Action action) { timer_action_ = std::move(action); }
-  void SetTimer(Clocks when);
+  void SetTimer(Clocks when) {
+    timer_ = Key{when, true, next_id_++};
+    FindNextTime();
+  }
   void CancelTimer();
 
   // Asked after every operation the program does, so it is kept, not searched for.
   std::optional<Clocks> NextTime() const { return next_time_; }
+  // Something falls due at or before `t`.
+  bool DueBy(Clocks t) const { return next_time_ && *next_time_ <= t; }
   // Runs the earliest action due at or before `now`; false when none is due.
   bool RunOneDue(Clocks now) {
-    if (!next_time_ || *next_time_ > now) return false;
+    if (!DueBy(now)) return false;
     RunEarliest();
     return true;
   }
@@ -56,7 +61,15 @@ class Scheduler {
   };
   EventId Add(Clocks when, bool plain, Action action);
   void RunEarliest();
-  void FindNextTime();
+  void RunLastQueued();
+  void FindNextTime() {
+    if (queue_.empty()) {
+      next_time_ = timer_ ? std::optional<Clocks>(timer_->when) : std::nullopt;
+      return;
+    }
+    const Clocks queued = queue_.back().key.when;
+    next_time_ = timer_ && timer_->when < queued ? timer_->when : queued;
+  }
   // A handful of entries at a time (a key, a repeat, the host's next look), kept latest first
   // so that the earliest is the last: taking it moves nothing.
   std::vector<Entry> queue_;

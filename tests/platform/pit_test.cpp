@@ -283,6 +283,49 @@ TEST(PitEdges, FollowACountRewrittenWhileCounting) {
   }
 }
 
+// From a rising edge the next is one rise period on while the count is settled; a count
+// still to be taken up has none, and one taken up at a boundary has its own once a later read
+// settles it.
+TEST(PitEdges, ARisePeriodOnFromARiseIsTheNextRise) {
+  struct {
+    const char* name;
+    uint8_t control;
+    std::vector<uint8_t> bytes;
+    Clocks write_at;  // 0: no count rewritten
+    uint8_t count;
+    int rises;    // within 1000 clocks of the last write
+    int settled;  // of them, those with a rise period
+  } const cases[] = {{"Rate54", 0xB4, {54, 0}, 0, 0, 18, 18},
+                     {"Square5", 0xB6, {5, 0}, 0, 0, 199, 199},
+                     {"OneShot", 0x90, {37}, 0, 0, 1, 0},
+                     {"RateRewritten", 0xB4, {100, 0}, kT0 + 30, 9, 104, 102},
+                     {"SquareRewrittenHigh", 0xB6, {100, 0}, kT0 + 20, 40, 24, 22},
+                     {"SquareRewrittenLow", 0xB6, {100, 0}, kT0 + 95, 60, 17, 15}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Pit pit = Programmed(c.control, c.bytes);
+    const Clocks from = c.write_at != 0 ? c.write_at : kT0;
+    if (c.write_at != 0) {
+      pit.WriteCounter(2, c.count, c.write_at);
+      pit.WriteCounter(2, 0, c.write_at);
+    }
+    int rises = 0;
+    int settled = 0;
+    for (std::optional<Clocks> rise = pit.NextRisingEdge(2, from); rise && *rise < from + 1000;
+         rise = pit.NextRisingEdge(2, *rise)) {
+      if (++rises == 3) pit.ReadCounter(2, *rise);  // settles a count taken up before
+      if (pit.RisePeriod(2) != 0) {
+        ASSERT_EQ(*rise + pit.RisePeriod(2), pit.NextRisingEdge(2, *rise)) << "after " << *rise;
+        ++settled;
+      }
+    }
+    EXPECT_EQ(rises, c.rises);
+    EXPECT_EQ(settled, c.settled);
+  }
+  EXPECT_EQ(Programmed(0xB6, {1, 0}).RisePeriod(2), 0u);  // never low
+  EXPECT_EQ(Programmed(0xB4, {1, 0}).RisePeriod(2), 0u);  // never high
+}
+
 TEST(PitEdges, StopWhileTheGateIsLow) {
   Pit pit = Programmed(0xB6, {100, 0});
   pit.SetGate(2, false, kT0 + 60);
