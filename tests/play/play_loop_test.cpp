@@ -22,6 +22,7 @@
 #include "platform/memory.h"
 #include "shell/game_options.h"
 #include "shell/switches.h"
+#include "sound/delay.h"
 #include "sound/sample_player.h"
 #include "sound/timer_tick.h"
 #include "tests/support/memory_view.h"
@@ -115,6 +116,10 @@ class PlayLoop : public krablo_test::MachineTest {
     // alone and not of its sounds.
     StartSampleService();
     SoundOn = 0;
+    // Walkers fall at once, as before the delay is calibrated, for the same reason; and the
+    // command line is a plain one. A test run before in the same process may have left either.
+    LoopsPerMs = 0;
+    FreeFreezeSwitch = PlainPauseSwitch = 0;
   }
   void TearDown() override {
     FreeFont(GameFont);

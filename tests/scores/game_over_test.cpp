@@ -136,6 +136,7 @@ class GameOverWithoutDisk : public krablo_test::MachineTest {
  protected:
   GameOverWithoutDisk() { std::filesystem::remove(files.path()); }
   void SetUp() override {
+    HighScores = {};  // the table of a machine that never read a file, whatever ran before
     LoadFont(PackedGameFont, GameFont);
     FillResourceTables();
     InstallGameTick();
