@@ -22,16 +22,15 @@ now_ms() { date +%s%3N; }
 # utime + stime of a process, in clock ticks (fields 14 and 15 of /proc/PID/stat).
 cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }
 
-# Percent of one core that krablo used over the next `quiet_s` seconds: the kernel counts in
-# hundredths of a second, so 30 s read to a thirtieth of a hundredth, fine enough for figures
-# of a few tenths of a percent.
-quiet_s=30
+# Percent of one core that krablo used over the next $1 seconds. The kernel counts in
+# hundredths of a second: the title, which may wait for ever, is measured over 30 s to read its
+# few tenths of a percent finely; a game left alone ends within about 30 s, so it gets 10.
 cpu_percent() {
   local before after
   before=$(cpu_ticks "$krablo_pid")
-  sleep "$quiet_s"
+  sleep "$1"
   after=$(cpu_ticks "$krablo_pid")
-  awk -v t="$((after - before))" -v hz="$(getconf CLK_TCK)" -v s="$quiet_s" \
+  awk -v t="$((after - before))" -v hz="$(getconf CLK_TCK)" -v s="$1" \
     'BEGIN { printf "%.2f", 100 * t / hz / s }'
 }
 
@@ -86,10 +85,10 @@ echo "== krablo on Xvfb 1280x1024x24, $(nproc) cores; sound to SDL's dummy devic
 start dummy
 echo "start to window on screen:       $(($(now_ms) - started)) ms (looked for every 10 ms)"
 sleep 2
-echo "processor, title screen waiting: $(cpu_percent) % of one core ($quiet_s s)"
+echo "processor, title screen waiting: $(cpu_percent 30) % of one core (30 s)"
 xdotool key --window "$window" Return
 sleep 2
-echo "processor, a game running:       $(cpu_percent) % of one core ($quiet_s s)"
+echo "processor, a game running:       $(cpu_percent 10) % of one core (10 s)"
 # The board's columns on the 4x picture: x 115..205 of the screen; moves there come from keys.
 "$probe" latency "$window" 20 460 0 364 960 Left Right | sed 's/^/key to changed frame: /' | tail -n1
 leave_game
@@ -100,10 +99,10 @@ stop
 echo "== the same without a sound device (the speaker is not rendered)"
 start none
 sleep 2
-echo "processor, title screen waiting: $(cpu_percent) % of one core ($quiet_s s)"
+echo "processor, title screen waiting: $(cpu_percent 30) % of one core (30 s)"
 xdotool key --window "$window" Return
 sleep 2
-echo "processor, a game running:       $(cpu_percent) % of one core ($quiet_s s)"
+echo "processor, a game running:       $(cpu_percent 10) % of one core (10 s)"
 stop
 
 echo "== presenting 600 frames at 60 a second into a 1280 x 960 window"
