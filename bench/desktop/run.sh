@@ -23,8 +23,8 @@ now_ms() { date +%s%3N; }
 cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }
 
 # Percent of one core that krablo used over the next $1 seconds. The kernel counts in
-# hundredths of a second: the title, which may wait for ever, is measured over 30 s to read its
-# few tenths of a percent finely; a game left alone ends within about 30 s, so it gets 10.
+# hundredths of a second, so the title is measured for as long as it stays the same screen, 25 s
+# (it turns after 30 s), to read its few tenths of a percent finely; a game gets 10 s.
 cpu_percent() {
   local before after
   before=$(cpu_ticks "$krablo_pid")
@@ -85,7 +85,7 @@ echo "== krablo on Xvfb 1280x1024x24, $(nproc) cores; sound to SDL's dummy devic
 start dummy
 echo "start to window on screen:       $(($(now_ms) - started)) ms (looked for every 10 ms)"
 sleep 2
-echo "processor, title screen waiting: $(cpu_percent 30) % of one core (30 s)"
+echo "processor, title screen waiting: $(cpu_percent 25) % of one core (25 s)"
 xdotool key --window "$window" Return
 sleep 2
 echo "processor, a game running:       $(cpu_percent 10) % of one core (10 s)"
@@ -99,7 +99,7 @@ stop
 echo "== the same without a sound device (the speaker is not rendered)"
 start none
 sleep 2
-echo "processor, title screen waiting: $(cpu_percent 30) % of one core (30 s)"
+echo "processor, title screen waiting: $(cpu_percent 25) % of one core (25 s)"
 xdotool key --window "$window" Return
 sleep 2
 echo "processor, a game running:       $(cpu_percent 10) % of one core (10 s)"
