@@ -10,21 +10,19 @@
 
 #include "platform/pc.h"
 #include "platform/pointer_overlay.h"
+#include "tests/support/mouse_calls.h"
 
 namespace platform {
 namespace {
+
+using krablo_test::CallMouse;
 
 class PictureCacheTest : public ::testing::Test {
  protected:
   PictureCacheTest() : video(8), mouse(true) {
     video.SetMode(0x13);
-    Call(0x00);
-    Call(0x01);
-  }
-  void Call(uint16_t function) {
-    Registers regs;
-    regs.ax = function;
-    mouse.Service(regs);
+    CallMouse(mouse, 0x00);
+    CallMouse(mouse, 0x01);
   }
   // The picture drawn whole, as a host without the cache draws it.
   RgbImage Whole() const {
@@ -60,7 +58,7 @@ TEST_F(PictureCacheTest, TheKeptPictureIsTheWholePictureAndItsChangedRowsAreMark
          regs.data = red.data();
          v.Service(regs);
        }},
-      {"the pointer hidden", [this](Video&, MouseDriver&) { Call(0x02); }},
+      {"the pointer hidden", [](Video&, MouseDriver& m) { CallMouse(m, 0x02); }},
       {"the text screen", [](Video& v, MouseDriver&) { v.SetMode(0x03); }},
       {"a character", [](Video& v, MouseDriver&) { v.text_page()[0] = 'K'; }},
       {"mode 13h again", [](Video& v, MouseDriver&) { v.SetMode(0x13); }},
@@ -96,7 +94,7 @@ TEST_F(PictureCacheTest, AStillPictureRendersOnlyThePointersRowsAgain) {
   std::vector<uint8_t> expected(kMode13Height, 0);
   for (int y = 50; y < 66; ++y) expected[y] = 1;
   EXPECT_EQ(cache.fresh_rows(), expected);
-  Call(0x02);
+  CallMouse(mouse, 0x02);
   cache.Update(video, mouse);
   cache.Update(video, mouse);
   EXPECT_EQ(cache.fresh_rows(), std::vector<uint8_t>(kMode13Height, 0));

@@ -4,8 +4,12 @@
 
 #include <array>
 
+#include "tests/support/mouse_calls.h"
+
 namespace platform {
 namespace {
+
+using krablo_test::CallMouse;
 
 RgbImage Grey(int width, int height) {
   RgbImage image;
@@ -20,13 +24,8 @@ uint8_t At(const RgbImage& image, int x, int y) { return image.rgb[(static_cast<
 class PointerOverlayTest : public ::testing::Test {
  protected:
   PointerOverlayTest() : mouse(true) {
-    Call(0x00);
-    Call(0x01);
-  }
-  void Call(uint16_t function) {
-    Registers regs;
-    regs.ax = function;
-    mouse.Service(regs);
+    CallMouse(mouse, 0x00);
+    CallMouse(mouse, 0x01);
   }
   // The first row of the screen mask holds the four cases in its first four pixels:
   // AND 0 XOR 0 black, AND 0 XOR 1 white, AND 1 XOR 0 unchanged, AND 1 XOR 1 inverted.
@@ -66,7 +65,7 @@ TEST_F(PointerOverlayTest, TheMasksAreAppliedFromTheHotSpot) {
 
 TEST_F(PointerOverlayTest, AHiddenPointerLeavesThePicture) {
   SetShape(0, 0);
-  Call(0x02);
+  CallMouse(mouse, 0x02);
   RgbImage image = Grey(320, 200);
   DrawPointer(mouse, image);
   EXPECT_EQ(image.rgb, Grey(320, 200).rgb);
