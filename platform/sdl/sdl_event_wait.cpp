@@ -19,9 +19,9 @@ constexpr int64_t kLivelyPumpMicros = 16000;
 constexpr int64_t kLivelyMicros = 1000000;
 constexpr int64_t kQuietPumpMicros = 250000;
 
-bool SdlQueued() { return SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0; }
-
 }  // namespace
+
+bool EventsQueued() { return SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0; }
 
 void EventWait::Attach(SDL_Window* window) {
   SDL_SysWMinfo info;
@@ -35,7 +35,7 @@ void EventWait::Attach(SDL_Window* window) {
 }
 
 void EventWait::Wait(int milliseconds) {
-  if (SdlQueued() || DisplayQueued()) {
+  if (EventsQueued() || DisplayQueued()) {
     readable_ = true;
   } else if (display_fd_ < 0) {
     readable_ = SDL_WaitEventTimeout(nullptr, milliseconds) == 1;
@@ -64,7 +64,7 @@ void EventWait::Pump(int64_t wall_micros, bool pads) {
   SDL_PumpEvents();
   readable_ = false;
   last_pump_ = wall_micros;
-  if (SdlQueued()) last_event_ = wall_micros;
+  if (EventsQueued()) last_event_ = wall_micros;
 }
 
 }  // namespace platform::sdl

@@ -10,6 +10,9 @@
 
 namespace platform::sdl {
 
+// SDL's queue holds events.
+bool EventsQueued();
+
 class EventWait {
  public:
   void Attach(SDL_Window* window);

@@ -117,7 +117,7 @@ bool DesktopHost::Serve(int64_t wall, bool program_waits) {
   if (!program_waits || hand_over_due_) return false;
   if (!display_gone_) events_.Pump(wall, input_.pads_plugged());
   const bool closing = CloseSignalsCaught() != close_signals_served_ || window_closed_;
-  if (!closing && (display_gone_ || SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) <= 0)) {
+  if (!closing && (display_gone_ || !EventsQueued())) {
     return false;
   }
   hand_over_due_ = true;
