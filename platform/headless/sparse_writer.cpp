@@ -57,8 +57,9 @@ bool SparseWriter::Finish() {
 // written, runs of silent ones passed over.
 bool SparseWriter::Commit(const uint8_t* bytes, size_t count) {
   while (count > 0) {
-    const bool zero = AllZero(bytes, std::min(count, BlockEnd(offset_) - offset_));
-    const size_t run = RunLength(bytes, count, zero);
+    const size_t first = std::min(count, BlockEnd(offset_) - offset_);
+    const bool zero = AllZero(bytes, first);
+    const size_t run = RunLength(bytes, count, first, zero);
     if (!zero && (!SeekOverHole() || !Put(bytes, run))) return false;
     offset_ += run;
     bytes += run;
@@ -67,9 +68,10 @@ bool SparseWriter::Commit(const uint8_t* bytes, size_t count) {
   return true;
 }
 
-// How many of the bytes, from offset_, lie in blocks that are all zeros (`zero`) or are not.
-size_t SparseWriter::RunLength(const uint8_t* bytes, size_t count, bool zero) const {
-  size_t length = 0;
+// How many of the bytes, from offset_, lie in blocks that are all zeros (`zero`) or are not,
+// the first `known` of them known to.
+size_t SparseWriter::RunLength(const uint8_t* bytes, size_t count, size_t known, bool zero) const {
+  size_t length = known;
   while (length < count) {
     const size_t at = offset_ + length;
     const size_t chunk = std::min(count - length, BlockEnd(at) - at);

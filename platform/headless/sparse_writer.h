@@ -23,7 +23,7 @@ class SparseWriter {
 
  private:
   bool Commit(const uint8_t* bytes, size_t count);
-  size_t RunLength(const uint8_t* bytes, size_t count, bool zero) const;
+  size_t RunLength(const uint8_t* bytes, size_t count, size_t known, bool zero) const;
   bool SeekOverHole();
   bool Put(const uint8_t* bytes, size_t count);
   size_t BlockEnd(size_t at) const { return (at / block_bytes_ + 1) * block_bytes_; }
