@@ -41,14 +41,7 @@ start() {
 }
 
 finish() {
-  local code=0
-  for _ in $(seq 300); do
-    kill -0 "$krablo_pid" 2>/dev/null || break
-    sleep 0.1
-  done
-  kill -0 "$krablo_pid" 2>/dev/null && fail "$1: krablo still runs after 30 s"
-  wait "$krablo_pid" || code=$?
-  krablo_pid=
+  await_krablo_end 30 "$1"
   [ "$code" -eq 0 ] || fail "$1: exit code $code"
 }
 

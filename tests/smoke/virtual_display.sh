@@ -52,3 +52,16 @@ end_scratch() {
   done
   rm -rf "$work"
 }
+
+# Waits up to $1 seconds for krablo (krablo_pid) to end by itself, then sets `code` to its exit
+# status; $2 says what ended it, for the failure.
+await_krablo_end() {
+  code=0
+  for _ in $(seq "$(($1 * 10))"); do
+    kill -0 "$krablo_pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  kill -0 "$krablo_pid" 2>/dev/null && fail "$2: krablo still runs after $1 s"
+  wait "$krablo_pid" || code=$?
+  krablo_pid=
+}

@@ -45,14 +45,8 @@ start() {
 
 # Waits for krablo to end by itself, then checks its exit code and message.
 expect_exit() {
-  local how=$1 code=0
-  for _ in $(seq 100); do
-    kill -0 "$krablo_pid" 2>/dev/null || break
-    sleep 0.1
-  done
-  kill -0 "$krablo_pid" 2>/dev/null && fail "$how: krablo still runs after 10 s"
-  wait "$krablo_pid" || code=$?
-  krablo_pid=
+  local how=$1
+  await_krablo_end 10 "$how"
   [ "$code" -eq 0 ] || fail "$how: exit code $code; stderr: $(cat "$work/stderr")"
   [ "$(grep -c "Thank You for playing KRABLO... Dorvu" "$work/stdout")" = 1 ] || fail "$how: not one exit message"
   echo "ok: $how ends the program with code 0 and the exit message"
