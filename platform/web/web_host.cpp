@@ -6,7 +6,6 @@
 
 #include "platform/host/frame_diff.h"
 #include "platform/host/wall_clock.h"
-#include "platform/pointer_overlay.h"
 #include "platform/web/page.h"
 #include "shell/main_line.h"
 
@@ -87,15 +86,15 @@ bool PageHost::Serve(int64_t wall) {
 void PageHost::PresentFrame(int64_t wall) {
   frame_pending_ = false;
   next_frame_ = wall + kFramePeriodMicros;
-  RenderDisplay(machine_.video(), frame_);
-  DrawPointer(machine_.mouse(), frame_);
+  picture_.Update(machine_.video(), machine_.mouse());
+  const RgbImage& frame = picture_.frame();
   std::vector<int32_t> rects;
-  for (const Rect& band : ChangedBands(shown_, frame_)) {
+  for (const Rect& band : ChangedBands(shown_, frame, picture_.fresh_rows())) {
     rects.insert(rects.end(), {band.x, band.y, band.width, band.height});
   }
   const int count = static_cast<int>(rects.size() / 4);
-  if (count > 0) krablo_page_show(frame_.rgb.data(), frame_.width, frame_.height, rects.data(), count);
-  std::swap(shown_, frame_);
+  if (count > 0) krablo_page_show(frame.rgb.data(), frame.width, frame.height, rects.data(), count);
+  shown_ = frame;
 }
 
 void PageHost::ConsoleOutput(std::string_view text) {

@@ -6,6 +6,7 @@
 #include "platform/display.h"
 #include "platform/host/display_watch.h"
 #include "platform/host/pacer.h"
+#include "platform/host/picture_cache.h"
 #include "platform/machine.h"
 #include "platform/web/page_sound.h"
 #include "platform/web/web_input.h"
@@ -40,7 +41,8 @@ class PageHost : public Host {
   PageSound sound_;
   Pacer pacer_;
   DisplayWatch watch_;
-  RgbImage frame_, shown_;
+  PictureCache picture_;
+  RgbImage shown_;
   Scheduler::EventId pace_event_ = 0;
   int64_t next_frame_ = 0;      // the earliest time for the next frame
   bool frame_pending_ = false;  // the picture changed since the last frame
