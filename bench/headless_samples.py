@@ -5,13 +5,21 @@ handler then runs 22,096 times a second.
 Usage: bench/headless_samples.py [BUILD_DIR] [RUNS]
 
 Each run starts the program with Esc waiting in the keyboard buffer: it plays the start-up
-jingle (1.28 s), reads the Esc in its title phase and leaves with the exit sound (0.65 s), so
-that almost all of its machine time is sample playback. The machine time is where the trace
-says the program exited. Runs without and with --audio (the speaker rendered to 48 kHz PCM);
-prints the median speed of each as a multiple of real time, first over the whole run and then
-over what comes after start-up: a run switched off at 1 ms of machine time (the process
-starting, the assets built, the machine powered on) is timed as well and its median taken
-off each run's wall time, so that the second figure is the rate while samples play."""
+jingle (1.28 s), reads the Esc in its title phase and leaves with the exit sound (0.65 s),
+saving the score file, so that almost all of its machine time is sample playback. The machine
+time is where the trace says the program exited. Runs without and with --audio (the speaker
+rendered to 48 kHz PCM) and prints the median speed of each as a multiple of real time:
+
+- over the whole run;
+- after start-up: a run switched off at 1 ms of machine time (the process starting, the
+  assets built, the machine powered on) is timed as well and its median taken off each run's
+  wall time;
+- while samples play: runs switched off at two times inside the start-up jingle, 10 ms after
+  it starts and 10 ms before it ends; the machine time between the two over the difference of
+  their median wall times. This leaves out the process, the title and the score file's save
+  (whose wait for the disk is most of the rest of a run).
+
+The program runs in a scratch folder, where it keeps its score file."""
 import os
 import statistics
 import subprocess
@@ -20,66 +28,82 @@ import tempfile
 import time
 
 
-def run_once(binary, work, audio):
-    trace = os.path.join(work, "trace")
-    options = ["--script", "-", "--trace", trace]
-    if audio:
-        options += ["--audio", os.path.join(work, "sound.wav")]
+def timed(binary, work, options, stdin=b"", expected=0):
     start = time.perf_counter()
-    subprocess.run([binary] + options, input=b"press Esc\n", stdout=subprocess.DEVNULL, check=True)
+    status = subprocess.run([binary] + options, input=stdin, cwd=work, stdout=subprocess.DEVNULL).returncode
     wall = time.perf_counter() - start
+    if status != expected:
+        sys.exit(f"unexpected exit status {status} of {' '.join(options)}")
+    return wall
+
+
+def audio_options(work, audio):
+    return ["--audio", os.path.join(work, "sound.wav")] if audio else []
+
+
+def whole_run(binary, work, audio):
+    """The machine time, wall time and sample time of one run to the program's exit."""
+    trace = os.path.join(work, "trace")
+    options = ["--script", "-", "--trace", trace] + audio_options(work, audio)
+    wall = timed(binary, work, options, stdin=b"press Esc\n")
     with open(trace) as lines:
-        last = lines.read().splitlines()[-1]
-    machine_ms, event = last.split(" ", 1)
+        events = [line.split(" ", 1) for line in lines.read().splitlines()]
+    machine_ms, event = events[-1]
     if event != "exit 0":
-        sys.exit(f"unexpected end of the run: {last}")
-    with open(trace) as lines:
-        sample_ms = playing_ms(lines.read().splitlines())
-    return float(machine_ms) / 1000, wall, sample_ms / 1000
+        sys.exit(f"unexpected end of the run: {machine_ms} {event}")
+    return float(machine_ms) / 1000, wall, sum(end - start for start, end in sample_spans(events)) / 1000
 
 
-def playing_ms(lines):
-    """Machine time between each sample's start (channel 0 at 54) and its end."""
-    total, started = 0.0, None
-    for line in lines:
-        ms, event = line.split(" ", 1)
+def sample_spans(events):
+    """Machine times in ms from each sample's start (channel 0 at 54) to its end."""
+    spans, started = [], None
+    for ms, event in events:
         if event == "timer0 54":
             started = float(ms)
         elif event == "timer0 65536" and started is not None:
-            total += float(ms) - started
+            spans.append((started, float(ms)))
             started = None
-    return total
+    return spans
 
 
-def start_up_wall(binary, runs):
-    """The median wall time of a run that ends at 1 ms of machine time."""
-    walls = []
+def median_wall_until(binary, work, ms, audio, runs):
+    options = ["--until", f"{ms:.3f}ms"] + audio_options(work, audio)
+    return statistics.median(timed(binary, work, options, expected=124) for _ in range(runs))
+
+
+def report_whole_runs(binary, work, audio, runs, start_up):
+    speeds, after_start = [], []
     for _ in range(runs):
-        start = time.perf_counter()
-        status = subprocess.run([binary, "--until", "1ms"], stdout=subprocess.DEVNULL).returncode
-        walls.append(time.perf_counter() - start)
-        if status != 124:
-            sys.exit(f"unexpected exit status {status} of the start-up run")
-    return statistics.median(walls)
+        machine, wall, playing = whole_run(binary, work, audio)
+        speeds.append(machine / wall)
+        after_start.append(machine / max(wall - start_up, 1e-6))
+    print(f"  whole run: {machine:.3f} s of machine time ({playing:.3f} s of it samples) in "
+          f"{wall * 1000:.1f} ms wall (last run); median {statistics.median(speeds):,.0f} x real time, "
+          f"{statistics.median(after_start):,.0f} x after start-up")
+
+
+def report_playing(binary, work, audio, runs, jingle):
+    first, last = jingle[0] + 10, jingle[1] - 10
+    walls = {ms: median_wall_until(binary, work, ms, audio, runs) for ms in (first, last)}
+    extra = max(walls[last] - walls[first], 1e-6)
+    print(f"  while samples play: {last - first:.0f} ms of machine time in {extra * 1000:.2f} ms wall "
+          f"(medians), {(last - first) / 1000 / extra:,.0f} x real time")
 
 
 def main():
     build = sys.argv[1] if len(sys.argv) > 1 else "build"
     runs = int(sys.argv[2]) if len(sys.argv) > 2 else 5
-    binary = os.path.join(build, "krablo-headless")
+    binary = os.path.abspath(os.path.join(build, "krablo-headless"))
     with tempfile.TemporaryDirectory() as work:
-        start_up = start_up_wall(binary, runs)
+        start_up = median_wall_until(binary, work, 1, False, runs)
         print(f"start-up: {start_up * 1000:.1f} ms wall (median)")
+        whole_run(binary, work, False)
+        with open(os.path.join(work, "trace")) as lines:
+            jingle = sample_spans(line.split(" ", 1) for line in lines.read().splitlines())[0]
         for audio in (False, True):
-            speeds, after_start = [], []
-            for i in range(runs):
-                machine, wall, playing = run_once(binary, work, audio)
-                speeds.append(machine / wall)
-                after_start.append(machine / max(wall - start_up, 1e-6))
-            label = "with --audio" if audio else "without audio"
-            print(f"{label}: {machine:.3f} s of machine time ({playing:.3f} s of it samples) in "
-                  f"{wall * 1000:.1f} ms wall (last run); median {statistics.median(speeds):,.0f} x "
-                  f"real time, {statistics.median(after_start):,.0f} x after start-up")
+            print("with --audio:" if audio else "without audio:")
+            report_whole_runs(binary, work, audio, runs, start_up)
+            report_playing(binary, work, audio, runs, jingle)
 
 
 if __name__ == "__main__":
