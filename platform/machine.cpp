@@ -139,22 +139,22 @@ void Machine::ServeClose() {
   Exit(0);
 }
 
+// After a handler, as after every operation, nothing else asks most often: the cheap look
+// comes before the PIC's priorities and the mouse driver's queue.
 bool Machine::ServeInterrupts() {
   bool served = false;
-  while (interrupt_flag_) {
-    const std::optional<int> irq = pic_.Deliverable();
-    if (irq) {
-      ServeIrq(*irq);
-    } else if (!ServeMouseCall()) {
-      break;
-    }
-    served = true;
-  }
+  while (InterruptMayWait() && ServeOneInterrupt()) served = true;
   return served;
 }
 
+bool Machine::ServeOneInterrupt() {
+  const int irq = pic_.Take();
+  if (irq == Pic::kNoIrq) return ServeMouseCall();
+  ServeIrq(irq);
+  return true;
+}
+
 void Machine::ServeIrq(int irq) {
-  pic_.Acknowledge(irq);
   const InterruptHandler handler = vectors_[8 + irq];
   interrupt_flag_ = false;
   ++handler_depth_;

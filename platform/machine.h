@@ -115,12 +115,15 @@ class Machine {
   void OnTimer0(Clocks when);
   // Serves whatever may interrupt now; true when something was served. Asked after every
   // operation, when an interrupt is rarely waiting.
-  bool DeliverInterrupts() {
-    return interrupt_flag_ && (pic_.Requested() || mouse_.EventPending()) && ServeInterrupts();
-  }
+  bool DeliverInterrupts() { return InterruptMayWait() && ServeInterrupts(); }
+  // Interrupts are enabled and something asks: an IRQ, perhaps held back by what is in
+  // service, or the mouse driver's call.
+  bool InterruptMayWait() const { return interrupt_flag_ && (pic_.Requested() || mouse_.EventPending()); }
   bool ServeInterrupts();
+  bool ServeOneInterrupt();
   void ServeIrq(int irq);
-  bool ServeMouseCall();
+  // Out of line, so that serving an IRQ does not carry the registers of a mouse call.
+  [[gnu::noinline]] bool ServeMouseCall();
   // What the host left for the program's next wait, the user's close and then its input:
   // asked twice in every Halt, when there is rarely any.
   void ServeHostRequests() {
