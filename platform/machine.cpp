@@ -97,8 +97,21 @@ void Machine::PayVideoWrites(size_t bytes) {
 }
 
 void Machine::RunDueEvents() {
-  while (scheduler_.RunOneDue(now_)) {
+  while (scheduler_.DueBy(now_)) {
+    if (!RunSettledTimer0Edge()) scheduler_.RunOneDue(now_);
   }
+}
+
+// Timer 0's edge falls due 22,000 times a second while a sample plays. When it is the first
+// thing due and its count is settled, the next edge is one period on: IRQ 0 is raised and the
+// slot moved on here, with no call through the scheduler's action and no search of the PIT.
+bool Machine::RunSettledTimer0Edge() {
+  if (!scheduler_.TimerIsNext()) return false;
+  const uint32_t period = pit_.RisePeriod(0);
+  if (period == 0) return false;
+  pic_.Raise(0);
+  scheduler_.MoveTimerOn(period);
+  return true;
 }
 
 void Machine::Halt() {
@@ -186,15 +199,11 @@ void Machine::ScheduleTimer0() {
   }
 }
 
+// An edge while a new count waits for its boundary, or of a one-shot: a settled count's is
+// run by RunSettledTimer0Edge.
 void Machine::OnTimer0(Clocks when) {
   pic_.Raise(0);
-  // `when` is a rising edge: with a settled count the next is one period on.
-  const uint32_t period = pit_.RisePeriod(0);
-  if (period != 0) {
-    scheduler_.SetTimer(when + period);
-  } else if (const std::optional<Clocks> edge = pit_.NextRisingEdge(0, when)) {
-    scheduler_.SetTimer(*edge);
-  }
+  if (const std::optional<Clocks> edge = pit_.NextRisingEdge(0, when)) scheduler_.SetTimer(*edge);
 }
 
 void Machine::SetInterruptFlag(bool on) {

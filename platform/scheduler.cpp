@@ -35,7 +35,7 @@ void Scheduler::CancelTimer() {
 }
 
 void Scheduler::RunEarliest() {
-  if (timer_ && (queue_.empty() || *timer_ < queue_.back().key)) {
+  if (timer_first_) {
     const Clocks when = timer_->when;
     timer_.reset();
     FindNextTime();

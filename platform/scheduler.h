@@ -33,6 +33,11 @@ class Scheduler {
     FindNextTime();
   }
   void CancelTimer();
+  // The timer's slot is what falls due first, before every queued entry: its owner may then
+  // move it on itself (MoveTimerOn) in place of running it through the action.
+  bool TimerIsNext() const { return timer_first_; }
+  // Sets the timer `period` clocks after the time it was set for.
+  void MoveTimerOn(uint32_t period) { SetTimer(timer_->when + period); }
 
   // Asked after every operation the program does, so it is kept, not searched for.
   std::optional<Clocks> NextTime() const { return next_time_; }
@@ -63,12 +68,12 @@ class Scheduler {
   void RunEarliest();
   void RunLastQueued();
   void FindNextTime() {
-    if (queue_.empty()) {
-      next_time_ = timer_ ? std::optional<Clocks>(timer_->when) : std::nullopt;
-      return;
+    timer_first_ = timer_ && (queue_.empty() || *timer_ < queue_.back().key);
+    if (timer_first_) {
+      next_time_ = timer_->when;
+    } else {
+      next_time_ = queue_.empty() ? std::nullopt : std::optional<Clocks>(queue_.back().key.when);
     }
-    const Clocks queued = queue_.back().key.when;
-    next_time_ = timer_ && timer_->when < queued ? timer_->when : queued;
   }
   // A handful of entries at a time (a key, a repeat, the host's next look), kept latest first
   // so that the earliest is the last: taking it moves nothing.
@@ -76,6 +81,7 @@ class Scheduler {
   std::optional<Key> timer_;
   Action timer_action_;
   std::optional<Clocks> next_time_;  // of the timer or the queue's last entry, whichever is earlier
+  bool timer_first_ = false;         // the timer comes before the queue's last entry
   EventId next_id_ = 1;
 };
 

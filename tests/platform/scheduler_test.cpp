@@ -82,6 +82,27 @@ TEST(Scheduler, TheTimerTakesItsTurnAsAnAtOfTheMomentItWasSet) {
   EXPECT_FALSE(scheduler.NextTime().has_value());
 }
 
+// The machine moves the timer on itself while it is the first thing due: it must then take
+// its turn as the action's SetTimer would have given it.
+TEST(Scheduler, TheTimerMovedOnIsOrderedAsSetAgain) {
+  platform::Scheduler scheduler;
+  scheduler.SetTimer(10);
+  scheduler.At(10, [](platform::Clocks) {});  // made after the timer was set: it waits
+  EXPECT_TRUE(scheduler.TimerIsNext());
+  scheduler.At(20, [](platform::Clocks) {});
+  scheduler.MoveTimerOn(10);  // 20 now, made after the At(20): both queued entries go first
+  EXPECT_FALSE(scheduler.TimerIsNext());
+  EXPECT_EQ(scheduler.NextTime(), platform::Clocks{10});
+  EXPECT_TRUE(scheduler.RunOneDue(10));
+  EXPECT_FALSE(scheduler.TimerIsNext());
+  EXPECT_TRUE(scheduler.RunOneDue(20));
+  EXPECT_TRUE(scheduler.TimerIsNext());
+  EXPECT_EQ(scheduler.NextTime(), platform::Clocks{20});
+  scheduler.CancelTimer();
+  EXPECT_FALSE(scheduler.TimerIsNext());
+  EXPECT_FALSE(scheduler.NextTime().has_value());
+}
+
 TEST(Scheduler, ACancelledTimerLeavesTheQueueAlone) {
   platform::Scheduler scheduler;
   int timer_runs = 0;
