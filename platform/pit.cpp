@@ -26,13 +26,6 @@ Pit::Wave Pit::Wave::Constant(bool level) {
   return w;
 }
 
-Pit::Wave Pit::Wave::OneShot(Clocks edge) {
-  Wave w;
-  w.kind = Kind::kOneShot;
-  w.origin = edge;
-  return w;
-}
-
 Pit::Wave Pit::Wave::Periodic(Clocks origin, uint32_t period, uint32_t high) {
   Wave w;
   w.kind = Kind::kPeriodic;
@@ -108,14 +101,12 @@ const Pit::Wave& Pit::WaveAt(const Channel& ch, Clocks t) {
 }
 
 void Pit::LoadCount(Channel& ch, uint32_t raw, Clocks now) {
-  ch.count = raw == 0 ? 65536 : raw;
   const bool running = ch.has_count && ch.gate;
-  ch.has_count = true;
+  SetCount(ch, raw);
   switch (ch.mode) {
     case pit::kInterruptOnTerminalCount:
-      // Every count restarts the one-shot: low from now, high at the terminal count.
       if (ch.gate) {
-        ch.wave = Wave::OneShot(now + ch.count);
+        StartOneShot(ch, raw, now);
       } else {
         ch.remaining = ch.count;
         ch.wave = Wave::Constant(false);
@@ -207,8 +198,7 @@ void Pit::WriteControl(uint8_t value, Clocks now) {
   ch.wave = Wave::Constant(mode != pit::kInterruptOnTerminalCount);
 }
 
-void Pit::WriteCounter(int channel, uint8_t value, Clocks now) {
-  Channel& ch = channels_[channel];
+void Pit::WriteCounterByte(Channel& ch, uint8_t value, Clocks now) {
   Settle(ch, now);
   if (ch.access == 1) return LoadCount(ch, value, now);
   if (ch.access == 2) return LoadCount(ch, static_cast<uint32_t>(value) << 8, now);

@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "platform/clock.h"
+#include "platform/pc.h"
 
 namespace platform {
 
@@ -17,7 +18,17 @@ class Pit {
   void Reset(Clocks now);
 
   void WriteControl(uint8_t value, Clocks now);             // port 43h
-  void WriteCounter(int channel, uint8_t value, Clocks now);  // ports 40h..42h
+  // Ports 40h..42h. A low-byte count in mode 0 with the gate high is written at every sample
+  // the sample player plays: it goes straight to the one-shot (a mode 0 counter never waits
+  // for a boundary, so there is nothing to settle).
+  void WriteCounter(int channel, uint8_t value, Clocks now) {
+    Channel& ch = channels_[channel];
+    if (ch.access == 1 && ch.mode == pit::kInterruptOnTerminalCount && ch.gate) {
+      StartOneShot(ch, value, now);
+    } else {
+      WriteCounterByte(ch, value, now);
+    }
+  }
   uint8_t ReadCounter(int channel, Clocks now);
   void SetGate(int channel, bool high, Clocks now);  // channel 2's gate is port 61h bit 0
 
@@ -64,7 +75,12 @@ class Pit {
     uint32_t high = 1;
 
     static Wave Constant(bool level);
-    static Wave OneShot(Clocks edge);
+    static Wave OneShot(Clocks edge) {
+      Wave w;
+      w.kind = Kind::kOneShot;
+      w.origin = edge;
+      return w;
+    }
     static Wave Periodic(Clocks origin, uint32_t period, uint32_t high);
     bool Level(Clocks t) const;
     // High clocks from a fixed origin of the wave's own up to t: differences give intervals.
@@ -100,7 +116,18 @@ class Pit {
   // Brings in a pending count whose boundary has passed.
   static void Settle(Channel& ch, Clocks now);
   static const Wave& WaveAt(const Channel& ch, Clocks t);
+  static void WriteCounterByte(Channel& ch, uint8_t value, Clocks now);
   static void LoadCount(Channel& ch, uint32_t raw, Clocks now);
+  static void SetCount(Channel& ch, uint32_t raw) {
+    ch.count = raw == 0 ? 65536 : raw;
+    ch.has_count = true;
+  }
+  // Mode 0, gate high: every count restarts the one-shot, low from now, high at the terminal
+  // count.
+  static void StartOneShot(Channel& ch, uint32_t raw, Clocks now) {
+    SetCount(ch, raw);
+    ch.wave = Wave::OneShot(now + ch.count);
+  }
   static void ScheduleCount(Channel& ch, Clocks now);
 
   std::array<Channel, 3> channels_{};
