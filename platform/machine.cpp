@@ -60,8 +60,12 @@ void Machine::TakeAudio(std::vector<int16_t>& out) {
   speaker_.TakeSamples(out);
 }
 
-// The speaker's sound up to now, before port 61h or timer channel 2 change.
-void Machine::AdvanceSpeaker() { speaker_.AdvanceTo(now_, pit_, (port_b_ & kPortBSpeakerData) != 0); }
+// The speaker's sound up to now, before port 61h or timer channel 2 change. A speaker the
+// host leaves off has nothing to render, and is not asked at all: the sample player's count
+// comes 22,000 times a second. The hosts turn it on or off before the program runs.
+void Machine::AdvanceSpeaker() {
+  if (speaker_.Enabled()) speaker_.AdvanceTo(now_, pit_, (port_b_ & kPortBSpeakerData) != 0);
+}
 
 void Machine::RequestClose() { close_requested_ = true; }
 
