@@ -135,7 +135,8 @@ class Machine {
   void RunWaitActions();
   void RunDueEvents();
   void SpendThroughEvents(Clocks cost);
-  void WriteOtherPort(uint16_t port, uint8_t value);
+  // Out of line, so that the sample player's two writes do not carry the registers of the rest.
+  [[gnu::noinline]] void WriteOtherPort(uint16_t port, uint8_t value);
   void WriteTimer0(uint8_t value);
   void WriteTimer2(uint8_t value);
   void WriteTimerControl(uint8_t value);
