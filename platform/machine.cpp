@@ -156,12 +156,13 @@ void Machine::ServeClose() {
   Exit(0);
 }
 
-// After a handler, as after every operation, nothing else asks most often: the cheap look
-// comes before the PIC's priorities and the mouse driver's queue.
+// Asked once something may wait. After a handler, as after every operation, nothing else asks
+// most often: the cheap look comes before the PIC's priorities and the mouse driver's queue.
 bool Machine::ServeInterrupts() {
-  bool served = false;
-  while (InterruptMayWait() && ServeOneInterrupt()) served = true;
-  return served;
+  if (!ServeOneInterrupt()) return false;
+  while (InterruptMayWait() && ServeOneInterrupt()) {
+  }
+  return true;
 }
 
 bool Machine::ServeOneInterrupt() {
