@@ -106,7 +106,7 @@ void Pit::LoadCount(Channel& ch, uint32_t raw, Clocks now) {
   switch (ch.mode) {
     case pit::kInterruptOnTerminalCount:
       if (ch.gate) {
-        StartOneShot(ch, raw, now);
+        StartOneShot(ch, now);
       } else {
         ch.remaining = ch.count;
         ch.wave = Wave::Constant(false);

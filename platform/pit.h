@@ -17,14 +17,15 @@ class Pit {
   // The state the BIOS leaves: channels 0 and 2 in mode 3 at divisor 65536, gate 2 low.
   void Reset(Clocks now);
 
-  void WriteControl(uint8_t value, Clocks now);             // port 43h
+  void WriteControl(uint8_t value, Clocks now);  // port 43h
   // Ports 40h..42h. A low-byte count in mode 0 with the gate high is written at every sample
   // the sample player plays: it goes straight to the one-shot (a mode 0 counter never waits
   // for a boundary, so there is nothing to settle).
   void WriteCounter(int channel, uint8_t value, Clocks now) {
     Channel& ch = channels_[channel];
     if (ch.access == 1 && ch.mode == pit::kInterruptOnTerminalCount && ch.gate) {
-      StartOneShot(ch, value, now);
+      SetCount(ch, value);
+      StartOneShot(ch, now);
     } else {
       WriteCounterByte(ch, value, now);
     }
@@ -124,10 +125,7 @@ class Pit {
   }
   // Mode 0, gate high: every count restarts the one-shot, low from now, high at the terminal
   // count.
-  static void StartOneShot(Channel& ch, uint32_t raw, Clocks now) {
-    SetCount(ch, raw);
-    ch.wave = Wave::OneShot(now + ch.count);
-  }
+  static void StartOneShot(Channel& ch, Clocks now) { ch.wave = Wave::OneShot(now + ch.count); }
   static void ScheduleCount(Channel& ch, Clocks now);
 
   std::array<Channel, 3> channels_{};
