@@ -260,8 +260,12 @@ void Machine::WriteOtherPort(uint16_t port, uint8_t value) {
 
 void Machine::WriteTimer0(uint8_t value) {
   pit_.WriteCounter(0, value, now_);
-  if (!pit_.CountLoaded(0)) return;
-  TraceDivisor("timer0 ", 0);
+  if (pit_.CountLoaded(0)) {
+    TraceDivisor("timer0 ", 0);
+  } else if (pit_.Mode(0) != pit::kInterruptOnTerminalCount) {
+    return;  // the wave runs on with its count until the count is whole
+  }
+  // The first byte of a mode 0 count stops the one-shot, and its interrupt with it.
   ScheduleTimer0();
 }
 

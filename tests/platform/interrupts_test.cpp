@@ -91,6 +91,24 @@ TEST_F(Interrupts, ALongSpendIsInterruptedAtEveryPeriodAndItsHandlersAddTheirTim
       << "each handler's end-of-interrupt";
 }
 
+// In mode 0 the first byte of a new count stops the one-shot: the old count's end raises
+// nothing, and the count once whole starts a new one-shot.
+TEST_F(Interrupts, AOneShotStoppedByItsFirstByteRaisesNothingUntilItsCountIsWhole) {
+  platform::SetVector(8, &CountingHandler);
+  platform::OutPort(0x43, 0x30);  // channel 0, low then high byte, interrupt on terminal count
+  platform::OutPort(0x40, 0xE8);
+  platform::OutPort(0x40, 0x03);  // 1000 clocks
+  RunFor(500);
+  platform::OutPort(0x40, 0xE8);
+  RunFor(2000);
+  EXPECT_EQ(ticks_seen, 0);
+  platform::OutPort(0x40, 0x03);
+  RunFor(990);
+  EXPECT_EQ(ticks_seen, 0);
+  RunFor(20);
+  EXPECT_EQ(ticks_seen, 1);
+}
+
 TEST_F(Interrupts, MaskedIrqWaitsForItsMaskBit) {
   platform::SetVector(8, &CountingHandler);
   platform::OutPort(0x21, 0x01);
