@@ -15,9 +15,9 @@ rendered to 48 kHz PCM) and prints the median speed of each as a multiple of rea
   assets built, the machine powered on) is timed as well and its median taken off each run's
   wall time;
 - while samples play: runs switched off at two times inside the start-up jingle, 10 ms after
-  it starts and 10 ms before it ends; the machine time between the two over the difference of
-  their median wall times. This leaves out the process, the title and the score file's save
-  (whose wait for the disk is most of the rest of a run).
+  it starts and 10 ms before it ends, taking turns; the machine time between the two over the
+  difference of their median wall times, and of their fastest. This leaves out the process,
+  the title and the score file's save (whose wait for the disk is most of the rest of a run).
 
 The program runs in a scratch folder, where it keeps its score file."""
 import os
@@ -66,9 +66,9 @@ def sample_spans(events):
     return spans
 
 
-def median_wall_until(binary, work, ms, audio, runs):
+def walls_until(binary, work, ms, audio, runs):
     options = ["--until", f"{ms:.3f}ms"] + audio_options(work, audio)
-    return statistics.median(timed(binary, work, options, expected=124) for _ in range(runs))
+    return [timed(binary, work, options, expected=124) for _ in range(runs)]
 
 
 def report_whole_runs(binary, work, audio, runs, start_up):
@@ -83,11 +83,17 @@ def report_whole_runs(binary, work, audio, runs, start_up):
 
 
 def report_playing(binary, work, audio, runs, jingle):
+    """The two stop times take turns, so that a change in the machine's load meets both."""
     first, last = jingle[0] + 10, jingle[1] - 10
-    walls = {ms: median_wall_until(binary, work, ms, audio, runs) for ms in (first, last)}
-    extra = max(walls[last] - walls[first], 1e-6)
-    print(f"  while samples play: {last - first:.0f} ms of machine time in {extra * 1000:.2f} ms wall "
-          f"(medians), {(last - first) / 1000 / extra:,.0f} x real time")
+    walls = {first: [], last: []}
+    for _ in range(runs):
+        for ms in (first, last):
+            walls[ms] += walls_until(binary, work, ms, audio, 1)
+    seconds = (last - first) / 1000
+    for name, pick in (("medians", statistics.median), ("fastest runs", min)):
+        extra = max(pick(walls[last]) - pick(walls[first]), 1e-6)
+        print(f"  while samples play ({name}): {seconds * 1000:.0f} ms of machine time in "
+              f"{extra * 1000:.2f} ms wall, {seconds / extra:,.0f} x real time")
 
 
 def main():
@@ -95,7 +101,7 @@ def main():
     runs = int(sys.argv[2]) if len(sys.argv) > 2 else 5
     binary = os.path.abspath(os.path.join(build, "krablo-headless"))
     with tempfile.TemporaryDirectory() as work:
-        start_up = median_wall_until(binary, work, 1, False, runs)
+        start_up = statistics.median(walls_until(binary, work, 1, False, runs))
         print(f"start-up: {start_up * 1000:.1f} ms wall (median)")
         whole_run(binary, work, False)
         with open(os.path.join(work, "trace")) as lines:
