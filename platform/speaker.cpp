@@ -89,6 +89,7 @@ void Speaker::Restart(Clocks t, bool high_at_t) {
 void Speaker::AdvanceTo(Clocks t, const Pit& pit, bool data_enabled) {
   if (t <= rendered_to_) return;
   if (!enabled_) {
+    PushRenderedOutputs();  // before the filters let the input go
     rendered_to_ = t;
     running_ = false;
     return;
@@ -104,9 +105,13 @@ void Speaker::AdvanceTo(Clocks t, const Pit& pit, bool data_enabled) {
     at = *next;
     high = !high;
   }
-  PushOutputsBefore(OutputsEndedBefore(t));
-  MoveSecond();
   rendered_to_ = t;
+}
+
+void Speaker::PushRenderedOutputs() {
+  if (!running_) return;
+  PushOutputsBefore(OutputsEndedBefore(rendered_to_));
+  MoveSecond();
 }
 
 // The outputs from the one the edge's slice is in on hear it; those before it are left to go
@@ -217,6 +222,7 @@ int16_t Speaker::DcBlocker::Sample(int32_t next_level) {
 bool Speaker::DcBlocker::Settled() const { return (blocked >> kBlockerShift) == 0; }
 
 void Speaker::TakeSamples(std::vector<int16_t>& out) {
+  PushRenderedOutputs();
   out.insert(out.end(), pending_.begin(), pending_.begin() + static_cast<std::ptrdiff_t>(pending_count_));
   pending_count_ = 0;
 }

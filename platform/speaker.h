@@ -41,7 +41,10 @@ class Speaker {
 
   // Where the cone stands at the last sample: the band-limited input before the DC blocker
   // takes its mean away, 0 (input low) to kFullLevel (input high).
-  int32_t Level() const { return blocker_.level; }
+  int32_t Level() {
+    PushRenderedOutputs();
+    return blocker_.level;
+  }
 
  private:
   // Starts afresh at t, with the filters at rest and the input low before t.
@@ -49,6 +52,9 @@ class Speaker {
   // The input steps up or down at `units` (1 / kSliceRate clock) after second_, at or after
   // the start of output next_output_.
   void AddEdge(int64_t units, bool rising);
+  // The input is only taken in at AdvanceTo; its samples go out in long runs, once the sums
+  // need room for an edge or somebody asks for them: these are the ones up to rendered_to_.
+  void PushRenderedOutputs();
   // Outputs before `end` (counted from second_) have heard every edge they will.
   void PushOutputsBefore(int64_t end);
   // The next `count` outputs, every one within an edge's reach.
