@@ -90,6 +90,25 @@ std::optional<Clocks> Pit::Wave::NextChange(Clocks after) const {
   return after + (phase < high ? high - phase : period - phase);
 }
 
+int Pit::Wave::ChangesBetween(Clocks from, Clocks to, Clocks* changes, int room) const {
+  if (kind == Kind::kOneShot) {
+    if (from >= origin || origin >= to) return 0;
+    changes[0] = origin;
+    return 1;
+  }
+  if (kind == Kind::kConstant || high == 0 || high >= period) return 0;
+  const uint32_t phase = Phase(from);
+  bool high_now = phase < high;
+  Clocks at = from + (high_now ? high - phase : period - phase);
+  int count = 0;
+  for (; count < room && at < to; ++count) {
+    changes[count] = at;
+    high_now = !high_now;
+    at += high_now ? high : period - high;
+  }
+  return count;
+}
+
 // --- Channel bookkeeping ---
 
 uint32_t Pit::HighPart(uint8_t mode, uint32_t count) {
@@ -306,6 +325,23 @@ Clocks Pit::HighClocks(int channel, Clocks from, Clocks to) const {
   }
   const Wave& w = WaveAt(ch, from);
   return static_cast<Clocks>(w.HighUpTo(to) - w.HighUpTo(from));
+}
+
+// A count taken up within the span is followed edge by edge; otherwise one wave holds all through.
+Pit::Course Pit::OutputCourse(int channel, Clocks from, Clocks to, Clocks* edges, int room) const {
+  const Channel& ch = channels_[channel];
+  const Wave& w = WaveAt(ch, from);
+  Course course{w.Level(from), 0};
+  if (!ch.switching || ch.switch_at <= from || ch.switch_at >= to) {
+    course.count = w.ChangesBetween(from, to, edges, room);
+    return course;
+  }
+  for (Clocks at = from; course.count < room; ++course.count) {
+    const std::optional<Clocks> next = NextEdge(channel, at);
+    if (!next || *next >= to) break;
+    at = edges[course.count] = *next;
+  }
+  return course;
 }
 
 }  // namespace platform

@@ -39,6 +39,14 @@ class Pit {
   std::optional<Clocks> NextEdge(int channel, Clocks after) const;
   // How many clocks of [from, to) the output is high, with the present programming.
   Clocks HighClocks(int channel, Clocks from, Clocks to) const;
+  // The output at `from` and, with the present programming, the edges (as NextEdge names
+  // them) after `from` and before `to`: the first `room` of them at most (room >= 1) go to
+  // `edges`, in order, and `count` says how many there are.
+  struct Course {
+    bool high_at_from;
+    int count;
+  };
+  Course OutputCourse(int channel, Clocks from, Clocks to, Clocks* edges, int room) const;
 
   uint8_t Mode(int channel) const { return channels_[channel].mode; }
   // The last complete count written, 65536 for a written 0 (a running mode 2 or 3 counter
@@ -71,6 +79,8 @@ class Pit {
     int64_t HighUpTo(Clocks t) const;
     std::optional<Clocks> NextRise(Clocks after) const;
     std::optional<Clocks> NextChange(Clocks after) const;
+    // The changes after `from` and before `to`, at most `room` of them; returns how many.
+    int ChangesBetween(Clocks from, Clocks to, Clocks* changes, int room) const;
     // Where t falls in its period (kPeriodic).
     uint32_t Phase(Clocks t) const;
   };

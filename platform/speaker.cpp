@@ -1,7 +1,6 @@
 #include "platform/speaker.h"
 
 #include <algorithm>
-#include <optional>
 
 #include "platform/pit.h"
 #include "platform/speaker_edge_shares.h"
@@ -94,16 +93,20 @@ void Speaker::AdvanceTo(Clocks t, const Pit& pit, bool data_enabled) {
     running_ = false;
     return;
   }
-  Clocks at = rendered_to_;
-  bool high = data_enabled && pit.Output(2, at);
-  if (!running_) Restart(at, high);
   // The first edge may be port 61h's, at the start; the rest are the timer's.
+  std::array<Clocks, kEdgesAsked> edges;
+  Pit::Course course{false, 0};
+  if (data_enabled) course = pit.OutputCourse(2, rendered_to_, t, edges.data(), kEdgesAsked);
+  bool high = course.high_at_from;
+  if (!running_) Restart(rendered_to_, high);
+  if (high != input_high_) AddEdge(UnitsAt(rendered_to_), high);
   for (;;) {
-    if (high != input_high_) AddEdge(static_cast<int64_t>(at - second_) * kSliceRate, high);
-    const std::optional<Clocks> next = data_enabled ? pit.NextEdge(2, at) : std::nullopt;
-    if (!next || *next >= t) break;
-    at = *next;
-    high = !high;
+    for (int i = 0; i < course.count; ++i) {
+      high = !high;
+      AddEdge(UnitsAt(edges[i]), high);
+    }
+    if (course.count < kEdgesAsked) break;
+    course = pit.OutputCourse(2, edges[kEdgesAsked - 1], t, edges.data(), kEdgesAsked);
   }
   rendered_to_ = t;
 }
@@ -168,9 +171,10 @@ void Speaker::PushHeardOutputs(int64_t count) {
 // the clock that unit falls in is: once that unit is before t. The units of t, like an edge's,
 // fit in 63 bits for over a year of machine time past second_.
 int64_t Speaker::OutputsEndedBefore(Clocks t) const {
-  const int64_t units = static_cast<int64_t>(t - second_) * kSliceRate;
-  return (units + kOutputUnits - 1) / kOutputUnits - 1;
+  return (UnitsAt(t) + kOutputUnits - 1) / kOutputUnits - 1;
 }
+
+int64_t Speaker::UnitsAt(Clocks t) const { return static_cast<int64_t>(t - second_) * kSliceRate; }
 
 // Every sum and step before the head is zero: the run the edges still reach moves to the front.
 void Speaker::MoveSumsToFront() {

@@ -22,6 +22,8 @@ class Speaker {
   static constexpr int kReach = kTaps / 4;
   static_assert(kReach == kEdgeShares);
   static constexpr int kSumsSpan = 1024;
+  // The timer's edges are asked for this many at a time.
+  static constexpr int kEdgesAsked = 16;
 
  public:
   static constexpr int kSampleRate = 48000;
@@ -61,6 +63,8 @@ class Speaker {
   void PushHeardOutputs(int64_t count);
   // The outputs whose last slice ends in a clock before t.
   int64_t OutputsEndedBefore(Clocks t) const;
+  // The start of clock t in 1 / kSliceRate clock after second_.
+  int64_t UnitsAt(Clocks t) const;
   void MoveSumsToFront();
   // Counts from the latest whole second before the next output, so that units stay small.
   void MoveSecond();
