@@ -97,6 +97,10 @@ int Pit::Wave::ChangesBetween(Clocks from, Clocks to, Clocks* changes, int room)
     return 1;
   }
   if (kind == Kind::kConstant || high == 0 || high >= period) return 0;
+  return PeriodicChangesBetween(from, to, changes, room);
+}
+
+int Pit::Wave::PeriodicChangesBetween(Clocks from, Clocks to, Clocks* changes, int room) const {
   const uint32_t phase = Phase(from);
   bool high_now = phase < high;
   Clocks at = from + (high_now ? high - phase : period - phase);
@@ -327,15 +331,16 @@ Clocks Pit::HighClocks(int channel, Clocks from, Clocks to) const {
   return static_cast<Clocks>(w.HighUpTo(to) - w.HighUpTo(from));
 }
 
-// A count taken up within the span is followed edge by edge; otherwise one wave holds all through.
+// One wave holds all through the span, unless a count is taken up within it.
 Pit::Course Pit::OutputCourse(int channel, Clocks from, Clocks to, Clocks* edges, int room) const {
   const Channel& ch = channels_[channel];
+  if (ch.switching && from < ch.switch_at && ch.switch_at < to) return CourseEdgeByEdge(channel, from, to, edges, room);
   const Wave& w = WaveAt(ch, from);
-  Course course{w.Level(from), 0};
-  if (!ch.switching || ch.switch_at <= from || ch.switch_at >= to) {
-    course.count = w.ChangesBetween(from, to, edges, room);
-    return course;
-  }
+  return {w.Level(from), w.ChangesBetween(from, to, edges, room)};
+}
+
+Pit::Course Pit::CourseEdgeByEdge(int channel, Clocks from, Clocks to, Clocks* edges, int room) const {
+  Course course{Output(channel, from), 0};
   for (Clocks at = from; course.count < room; ++course.count) {
     const std::optional<Clocks> next = NextEdge(channel, at);
     if (!next || *next >= to) break;

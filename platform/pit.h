@@ -81,6 +81,8 @@ class Pit {
     std::optional<Clocks> NextChange(Clocks after) const;
     // The changes after `from` and before `to`, at most `room` of them; returns how many.
     int ChangesBetween(Clocks from, Clocks to, Clocks* changes, int room) const;
+    // Out of line: a tone's many edges are rarer than the sample player's one.
+    [[gnu::noinline]] int PeriodicChangesBetween(Clocks from, Clocks to, Clocks* changes, int room) const;
     // Where t falls in its period (kPeriodic).
     uint32_t Phase(Clocks t) const;
   };
@@ -110,6 +112,7 @@ class Pit {
   // Brings in a pending count whose boundary has passed.
   static void Settle(Channel& ch, Clocks now);
   static const Wave& WaveAt(const Channel& ch, Clocks t);
+  [[gnu::noinline]] Course CourseEdgeByEdge(int channel, Clocks from, Clocks to, Clocks* edges, int room) const;
   static void LoadCount(Channel& ch, uint32_t raw, Clocks now);
   static void ScheduleCount(Channel& ch, Clocks now);
 

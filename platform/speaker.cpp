@@ -93,21 +93,25 @@ void Speaker::AdvanceTo(Clocks t, const Pit& pit, bool data_enabled) {
     running_ = false;
     return;
   }
-  // The first edge may be port 61h's, at the start; the rest are the timer's.
   std::array<Clocks, kEdgesAsked> edges;
   Pit::Course course{false, 0};
   if (data_enabled) course = pit.OutputCourse(2, rendered_to_, t, edges.data(), kEdgesAsked);
+  if (!running_) Restart(rendered_to_, course.high_at_from);
+  // The first edge may be port 61h's, at the start; the rest are the timer's.
+  Clocks at = rendered_to_;
   bool high = course.high_at_from;
-  if (!running_) Restart(rendered_to_, high);
-  if (high != input_high_) AddEdge(UnitsAt(rendered_to_), high);
-  for (;;) {
-    for (int i = 0; i < course.count; ++i) {
-      high = !high;
-      AddEdge(UnitsAt(edges[i]), high);
+  for (int next = 0;; ++next) {
+    if (high != input_high_) AddEdge(UnitsAt(at), high);
+    if (next == course.count) {
+      if (course.count < kEdgesAsked) break;
+      course = pit.OutputCourse(2, at, t, edges.data(), kEdgesAsked);
+      if (course.count == 0) break;
+      next = 0;
     }
-    if (course.count < kEdgesAsked) break;
-    course = pit.OutputCourse(2, edges[kEdgesAsked - 1], t, edges.data(), kEdgesAsked);
+    at = edges[static_cast<size_t>(next)];
+    high = !high;
   }
+  MoveSecond();
   rendered_to_ = t;
 }
 
@@ -120,7 +124,8 @@ void Speaker::PushRenderedOutputs() {
 // The outputs from the one the edge's slice is in on hear it; those before it are left to go
 // out as they are, unless the sums have no room for the edge beyond them.
 void Speaker::AddEdge(int64_t units, bool rising) {
-  const int64_t slice = units / kSliceUnits;
+  // Units are never negative: unsigned, the division is shorter.
+  const auto slice = static_cast<int64_t>(static_cast<uint64_t>(units) / kSliceUnits);
   const int64_t first = slice / 4;
   if (sums_head_ + (first - next_output_) + kReach > kSumsSpan) PushOutputsBefore(first);
   const auto at = static_cast<size_t>(sums_head_ + (first - next_output_));
@@ -133,7 +138,6 @@ void Speaker::AddEdge(int64_t units, bool rising) {
   steps_[at] += rising ? kHighSum : -kHighSum;
   last_heard_ = first + kReach - 1;
   input_high_ = rising;
-  MoveSecond();
 }
 
 void Speaker::PushOutputsBefore(int64_t end) {
