@@ -15,7 +15,7 @@ constexpr int kTapScaleBits = kSpeakerTapScaleBits;
 constexpr int64_t kSliceUnits = static_cast<int64_t>(kPitHz);  // a slice, in 1 / kSliceRate clock
 constexpr int64_t kOutputUnits = 4 * kSliceUnits;
 // What the low-pass sums for an input that is high all through its window.
-constexpr double kHighSum = static_cast<double>(kSliceUnits << kTapScaleBits);
+constexpr int64_t kHighSum = kSliceUnits << kTapScaleBits;
 
 // An edge `partial` units before the end of its slice reaches the output whose window ends
 // r slices later (r < 192) with the share partial * h[r] + kSliceUnits * (h[0] + ... + h[r-1])
@@ -46,9 +46,19 @@ static_assert(kSpeakerHalfTaps.size() == 2 * kEdgeShares);
 
 const EdgeSharesAdder kAddEdgeShares = FastestEdgeSharesAdder();
 
-int32_t RoundedLevel(double sum) {
-  const auto exact = static_cast<int64_t>(sum);
-  return static_cast<int32_t>((exact + (int64_t{1} << (kTapScaleBits - 1))) >> kTapScaleBits);
+int32_t RoundedLevel(int64_t sum) {
+  return static_cast<int32_t>((sum + (int64_t{1} << (kTapScaleBits - 1))) >> kTapScaleBits);
+}
+
+// Every sum holds a whole number: it converts exactly.
+int32_t RoundedLevel(int64_t steady, double sum) { return RoundedLevel(steady + static_cast<int64_t>(sum)); }
+
+// Every sum and step before `head` is zero: the run the edges still reach moves to the front.
+template <typename T, size_t N>
+void MoveToFront(std::array<T, N>& ring, int head) {
+  const auto from = ring.begin() + head;
+  std::copy(from, ring.end(), ring.begin());
+  std::fill(from, ring.end(), T{0});
 }
 
 // The DC blocker: y[n] = x[n] - x[n-1] + (1 - 2^-9) y[n-1], a pole at 48000 / (2 pi 512)
@@ -155,12 +165,12 @@ void Speaker::PushOutputsBefore(int64_t end) {
 void Speaker::PushHeardOutputs(int64_t count) {
   int16_t* out = PendingRoom(count);
   DcBlocker blocker = blocker_;
-  double steady = steady_;
+  int64_t steady = steady_;
   double* sums = &sums_[static_cast<size_t>(sums_head_)];
-  double* steps = &steps_[static_cast<size_t>(sums_head_)];
+  int64_t* steps = &steps_[static_cast<size_t>(sums_head_)];
   for (int64_t i = 0; i < count; ++i) {
     steady += steps[i];
-    out[i] = blocker.Sample(RoundedLevel(steady + sums[i]));
+    out[i] = blocker.Sample(RoundedLevel(steady, sums[i]));
     sums[i] = 0;
     steps[i] = 0;
   }
@@ -180,13 +190,9 @@ int64_t Speaker::OutputsEndedBefore(Clocks t) const {
 
 int64_t Speaker::UnitsAt(Clocks t) const { return static_cast<int64_t>(t - second_) * kSliceRate; }
 
-// Every sum and step before the head is zero: the run the edges still reach moves to the front.
 void Speaker::MoveSumsToFront() {
-  for (std::array<double, kSumsSpan>* ring : {&sums_, &steps_}) {
-    const auto head = ring->begin() + sums_head_;
-    std::copy(head, ring->end(), ring->begin());
-    std::fill(head, ring->end(), 0.0);
-  }
+  MoveToFront(sums_, sums_head_);
+  MoveToFront(steps_, sums_head_);
   sums_head_ = 0;
 }
 

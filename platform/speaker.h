@@ -103,11 +103,12 @@ class Speaker {
   // sums_[sums_head_ + i] holds those corrections for output next_output_ + i, and
   // steps_[sums_head_ + i] what steady_ moves by there: edges are added before the outputs
   // ahead of them go out. Every term is an integer below 2^53, so the doubles add them exactly
-  // in any order.
-  double steady_ = 0;
+  // in any order; the steps and the level they build up are kept as integers, whose adding
+  // holds up the next output less.
+  int64_t steady_ = 0;
   int sums_head_ = 0;
   std::array<double, kSumsSpan> sums_{};
-  std::array<double, kSumsSpan> steps_{};
+  std::array<int64_t, kSumsSpan> steps_{};
 
   DcBlocker blocker_;
 };
