@@ -91,11 +91,7 @@ std::optional<Clocks> Pit::Wave::NextChange(Clocks after) const {
 }
 
 int Pit::Wave::ChangesBetween(Clocks from, Clocks to, Clocks* changes, int room) const {
-  if (kind == Kind::kOneShot) {
-    if (from >= origin || origin >= to) return 0;
-    changes[0] = origin;
-    return 1;
-  }
+  if (kind == Kind::kOneShot) return OneShotCourse(from, to, changes).count;
   if (kind == Kind::kConstant || high == 0 || high >= period) return 0;
   return PeriodicChangesBetween(from, to, changes, room);
 }
@@ -332,7 +328,7 @@ Clocks Pit::HighClocks(int channel, Clocks from, Clocks to) const {
 }
 
 // One wave holds all through the span, unless a count is taken up within it.
-Pit::Course Pit::OutputCourse(int channel, Clocks from, Clocks to, Clocks* edges, int room) const {
+Pit::Course Pit::CourseOfAnyWave(int channel, Clocks from, Clocks to, Clocks* edges, int room) const {
   const Channel& ch = channels_[channel];
   if (ch.switching && from < ch.switch_at && ch.switch_at < to) return CourseEdgeByEdge(channel, from, to, edges, room);
   const Wave& w = WaveAt(ch, from);

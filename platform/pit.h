@@ -46,7 +46,12 @@ class Pit {
     bool high_at_from;
     int count;
   };
-  Course OutputCourse(int channel, Clocks from, Clocks to, Clocks* edges, int room) const;
+  Course OutputCourse(int channel, Clocks from, Clocks to, Clocks* edges, int room) const {
+    const Channel& ch = channels_[channel];
+    // The sample player's one-shot, asked about at every sample, is answered without a call.
+    if (ch.wave.kind == Wave::Kind::kOneShot && !ch.switching) return ch.wave.OneShotCourse(from, to, edges);
+    return CourseOfAnyWave(channel, from, to, edges, room);
+  }
 
   uint8_t Mode(int channel) const { return channels_[channel].mode; }
   // The last complete count written, 65536 for a written 0 (a running mode 2 or 3 counter
@@ -79,6 +84,12 @@ class Pit {
     int64_t HighUpTo(Clocks t) const;
     std::optional<Clocks> NextRise(Clocks after) const;
     std::optional<Clocks> NextChange(Clocks after) const;
+    Course OneShotCourse(Clocks from, Clocks to, Clocks* edges) const {
+      if (from >= origin) return {true, 0};
+      if (origin >= to) return {false, 0};
+      edges[0] = origin;
+      return {false, 1};
+    }
     // The changes after `from` and before `to`, at most `room` of them; returns how many.
     int ChangesBetween(Clocks from, Clocks to, Clocks* changes, int room) const;
     // Out of line: a tone's many edges are rarer than the sample player's one.
@@ -112,6 +123,7 @@ class Pit {
   // Brings in a pending count whose boundary has passed.
   static void Settle(Channel& ch, Clocks now);
   static const Wave& WaveAt(const Channel& ch, Clocks t);
+  Course CourseOfAnyWave(int channel, Clocks from, Clocks to, Clocks* edges, int room) const;
   [[gnu::noinline]] Course CourseEdgeByEdge(int channel, Clocks from, Clocks to, Clocks* edges, int room) const;
   static void LoadCount(Channel& ch, uint32_t raw, Clocks now);
   static void ScheduleCount(Channel& ch, Clocks now);
