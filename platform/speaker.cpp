@@ -84,7 +84,7 @@ void Speaker::Restart(Clocks t, bool high_at_t) {
   next_output_ = first_slice / 4;
   last_heard_ = next_output_ - 1;
   steady_ = 0;
-  sums_head_ = 0;
+  ring_first_ = next_output_;
   sums_.fill(0);
   steps_.fill(0);
   input_high_ = false;
@@ -137,8 +137,8 @@ void Speaker::AddEdge(int64_t units, bool rising) {
   // Units are never negative: unsigned, the division is shorter.
   const auto slice = static_cast<int64_t>(static_cast<uint64_t>(units) / kSliceUnits);
   const int64_t first = slice / 4;
-  if (sums_head_ + (first - next_output_) + kReach > kSumsSpan) PushOutputsBefore(first);
-  const auto at = static_cast<size_t>(sums_head_ + (first - next_output_));
+  if (first - ring_first_ + kReach > kSumsSpan) PushOutputsBefore(first);
+  const auto at = static_cast<size_t>(first - ring_first_);
   const auto phase = static_cast<size_t>(4 * first + 3 - slice);
   const auto partial = static_cast<double>((slice + 1) * kSliceUnits - units);
   const double signed_partial = rising ? partial : -partial;
@@ -157,7 +157,7 @@ void Speaker::PushOutputsBefore(int64_t end) {
   if (next_output_ == end) return;
   PushSteadySamples(end - next_output_);
   next_output_ = end;
-  sums_head_ = 0;
+  ring_first_ = end;
 }
 
 // Every heard output's sums lie before the end of the ring; the sums move to the front once an
@@ -166,8 +166,9 @@ void Speaker::PushHeardOutputs(int64_t count) {
   int16_t* out = PendingRoom(count);
   DcBlocker blocker = blocker_;
   int64_t steady = steady_;
-  double* sums = &sums_[static_cast<size_t>(sums_head_)];
-  int64_t* steps = &steps_[static_cast<size_t>(sums_head_)];
+  const auto head = static_cast<size_t>(next_output_ - ring_first_);
+  double* sums = &sums_[head];
+  int64_t* steps = &steps_[head];
   for (int64_t i = 0; i < count; ++i) {
     steady += steps[i];
     out[i] = blocker.Sample(RoundedLevel(steady, sums[i]));
@@ -177,8 +178,7 @@ void Speaker::PushHeardOutputs(int64_t count) {
   blocker_ = blocker;
   steady_ = steady;
   next_output_ += count;
-  sums_head_ += static_cast<int>(count);
-  if (sums_head_ + kReach > kSumsSpan) MoveSumsToFront();
+  if (next_output_ - ring_first_ + kReach > kSumsSpan) MoveSumsToFront();
 }
 
 // Output m ends with slice 4m + 3, that is at unit 4 (m + 1) kSliceUnits, and is done once
@@ -191,9 +191,10 @@ int64_t Speaker::OutputsEndedBefore(Clocks t) const {
 int64_t Speaker::UnitsAt(Clocks t) const { return static_cast<int64_t>(t - second_) * kSliceRate; }
 
 void Speaker::MoveSumsToFront() {
-  MoveToFront(sums_, sums_head_);
-  MoveToFront(steps_, sums_head_);
-  sums_head_ = 0;
+  const auto head = static_cast<int>(next_output_ - ring_first_);
+  MoveToFront(sums_, head);
+  MoveToFront(steps_, head);
+  ring_first_ = next_output_;
 }
 
 void Speaker::MoveSecond() {
@@ -202,6 +203,7 @@ void Speaker::MoveSecond() {
   second_ += static_cast<Clocks>(seconds) * kPitHz;
   next_output_ -= seconds * kSampleRate;
   last_heard_ -= seconds * kSampleRate;
+  ring_first_ -= seconds * kSampleRate;
 }
 
 void Speaker::PushSteadySamples(int64_t count) {

@@ -100,13 +100,13 @@ class Speaker {
   int64_t last_heard_ = -1;  // the last output that hears an edge
   // The low-pass is linear: an output is the sum for the input level it ends on (steady_)
   // plus, for each edge within its reach, what that edge's step has not yet brought.
-  // sums_[sums_head_ + i] holds those corrections for output next_output_ + i, and
-  // steps_[sums_head_ + i] what steady_ moves by there: edges are added before the outputs
+  // sums_[m - ring_first_] holds those corrections for output m, and steps_[m - ring_first_]
+  // what steady_ moves by there, from output next_output_ on: edges are added before the outputs
   // ahead of them go out. Every term is an integer below 2^53, so the doubles add them exactly
   // in any order; the steps and the level they build up are kept as integers, whose adding
   // holds up the next output less.
   int64_t steady_ = 0;
-  int sums_head_ = 0;
+  int64_t ring_first_ = 0;  // the output whose sums are at the front of the ring
   std::array<double, kSumsSpan> sums_{};
   std::array<int64_t, kSumsSpan> steps_{};
 
