@@ -83,6 +83,25 @@ std::optional<Clocks> Pit::Wave::NextChange(Clocks after) const {
   return after + (phase < high ? high - phase : period - phase);
 }
 
+int Pit::Wave::ChangesBetween(Clocks from, Clocks to, Clocks* changes, int room) const {
+  if (kind == Kind::kOneShot) return OneShotCourse(from, to, changes).count;
+  if (kind == Kind::kConstant || high == 0 || high >= period) return 0;
+  return PeriodicChangesBetween(from, to, changes, room);
+}
+
+int Pit::Wave::PeriodicChangesBetween(Clocks from, Clocks to, Clocks* changes, int room) const {
+  const uint32_t phase = Phase(from);
+  bool high_now = phase < high;
+  Clocks at = from + (high_now ? high - phase : period - phase);
+  int count = 0;
+  for (; count < room && at < to; ++count) {
+    changes[count] = at;
+    high_now = !high_now;
+    at += high_now ? high : period - high;
+  }
+  return count;
+}
+
 // --- Channel bookkeeping ---
 
 uint32_t Pit::HighPart(uint8_t mode, uint32_t count) {
@@ -296,6 +315,24 @@ Clocks Pit::HighClocks(int channel, Clocks from, Clocks to) const {
   }
   const Wave& w = WaveAt(ch, from);
   return static_cast<Clocks>(w.HighUpTo(to) - w.HighUpTo(from));
+}
+
+// One wave holds all through the span, unless a count is taken up within it.
+Pit::Course Pit::CourseOfAnyWave(int channel, Clocks from, Clocks to, Clocks* edges, int room) const {
+  const Channel& ch = channels_[channel];
+  if (ch.switching && from < ch.switch_at && ch.switch_at < to) return CourseEdgeByEdge(channel, from, to, edges, room);
+  const Wave& w = WaveAt(ch, from);
+  return {w.Level(from), w.ChangesBetween(from, to, edges, room)};
+}
+
+Pit::Course Pit::CourseEdgeByEdge(int channel, Clocks from, Clocks to, Clocks* edges, int room) const {
+  Course course{Output(channel, from), 0};
+  for (Clocks at = from; course.count < room; ++course.count) {
+    const std::optional<Clocks> next = NextEdge(channel, at);
+    if (!next || *next >= to) break;
+    at = edges[course.count] = *next;
+  }
+  return course;
 }
 
 }  // namespace platform

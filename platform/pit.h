@@ -51,6 +51,19 @@ class Pit {
   std::optional<Clocks> NextEdge(int channel, Clocks after) const;
   // How many clocks of [from, to) the output is high, with the present programming.
   Clocks HighClocks(int channel, Clocks from, Clocks to) const;
+  // The output at `from` and, with the present programming, the edges (as NextEdge names
+  // them) after `from` and before `to`: the first `room` of them at most (room >= 1) go to
+  // `edges`, in order, and `count` says how many there are.
+  struct Course {
+    bool high_at_from;
+    int count;
+  };
+  Course OutputCourse(int channel, Clocks from, Clocks to, Clocks* edges, int room) const {
+    const Channel& ch = channels_[channel];
+    // The sample player's one-shot, asked about at every sample, is answered without a call.
+    if (ch.wave.kind == Wave::Kind::kOneShot && !ch.switching) return ch.wave.OneShotCourse(from, to, edges);
+    return CourseOfAnyWave(channel, from, to, edges, room);
+  }
 
   uint8_t Mode(int channel) const { return channels_[channel].mode; }
   // The last complete count written, 65536 for a written 0 (a running mode 2 or 3 counter
@@ -88,6 +101,16 @@ class Pit {
     int64_t HighUpTo(Clocks t) const;
     std::optional<Clocks> NextRise(Clocks after) const;
     std::optional<Clocks> NextChange(Clocks after) const;
+    Course OneShotCourse(Clocks from, Clocks to, Clocks* edges) const {
+      if (from >= origin) return {true, 0};
+      if (origin >= to) return {false, 0};
+      edges[0] = origin;
+      return {false, 1};
+    }
+    // The changes after `from` and before `to`, at most `room` of them; returns how many.
+    int ChangesBetween(Clocks from, Clocks to, Clocks* changes, int room) const;
+    // Out of line: a tone's many edges are rarer than the sample player's one.
+    [[gnu::noinline]] int PeriodicChangesBetween(Clocks from, Clocks to, Clocks* changes, int room) const;
     // Where t falls in its period (kPeriodic).
     uint32_t Phase(Clocks t) const;
   };
@@ -118,6 +141,8 @@ class Pit {
   static void Settle(Channel& ch, Clocks now);
   static const Wave& WaveAt(const Channel& ch, Clocks t);
   static void WriteCounterByte(Channel& ch, uint8_t value, Clocks now);
+  Course CourseOfAnyWave(int channel, Clocks from, Clocks to, Clocks* edges, int room) const;
+  [[gnu::noinline]] Course CourseEdgeByEdge(int channel, Clocks from, Clocks to, Clocks* edges, int room) const;
   static void LoadCount(Channel& ch, uint32_t raw, Clocks now);
   static void SetCount(Channel& ch, uint32_t raw) {
     ch.count = raw == 0 ? 65536 : raw;

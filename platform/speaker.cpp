@@ -1,7 +1,6 @@
 #include "platform/speaker.h"
 
 #include <algorithm>
-#include <optional>
 
 #include "platform/pit.h"
 #include "platform/speaker_edge_shares.h"
@@ -16,7 +15,7 @@ constexpr int kTapScaleBits = kSpeakerTapScaleBits;
 constexpr int64_t kSliceUnits = static_cast<int64_t>(kPitHz);  // a slice, in 1 / kSliceRate clock
 constexpr int64_t kOutputUnits = 4 * kSliceUnits;
 // What the low-pass sums for an input that is high all through its window.
-constexpr double kHighSum = static_cast<double>(kSliceUnits << kTapScaleBits);
+constexpr int64_t kHighSum = kSliceUnits << kTapScaleBits;
 
 // An edge `partial` units before the end of its slice reaches the output whose window ends
 // r slices later (r < 192) with the share partial * h[r] + kSliceUnits * (h[0] + ... + h[r-1])
@@ -47,9 +46,19 @@ static_assert(kSpeakerHalfTaps.size() == 2 * kEdgeShares);
 
 const EdgeSharesAdder kAddEdgeShares = FastestEdgeSharesAdder();
 
-int32_t RoundedLevel(double sum) {
-  const auto exact = static_cast<int64_t>(sum);
-  return static_cast<int32_t>((exact + (int64_t{1} << (kTapScaleBits - 1))) >> kTapScaleBits);
+int32_t RoundedLevel(int64_t sum) {
+  return static_cast<int32_t>((sum + (int64_t{1} << (kTapScaleBits - 1))) >> kTapScaleBits);
+}
+
+// Every sum holds a whole number: it converts exactly.
+int32_t RoundedLevel(int64_t steady, double sum) { return RoundedLevel(steady + static_cast<int64_t>(sum)); }
+
+// Every sum and step before `head` is zero: the run the edges still reach moves to the front.
+template <typename T, size_t N>
+void MoveToFront(std::array<T, N>& ring, int head) {
+  const auto from = ring.begin() + head;
+  std::copy(from, ring.end(), ring.begin());
+  std::fill(from, ring.end(), T{0});
 }
 
 // The DC blocker: y[n] = x[n] - x[n-1] + (1 - 2^-9) y[n-1], a pole at 48000 / (2 pi 512)
@@ -75,7 +84,7 @@ void Speaker::Restart(Clocks t, bool high_at_t) {
   next_output_ = first_slice / 4;
   last_heard_ = next_output_ - 1;
   steady_ = 0;
-  sums_head_ = 0;
+  ring_first_ = next_output_;
   sums_.fill(0);
   steps_.fill(0);
   input_high_ = false;
@@ -89,33 +98,47 @@ void Speaker::Restart(Clocks t, bool high_at_t) {
 void Speaker::AdvanceTo(Clocks t, const Pit& pit, bool data_enabled) {
   if (t <= rendered_to_) return;
   if (!enabled_) {
+    PushRenderedOutputs();  // before the filters let the input go
     rendered_to_ = t;
     running_ = false;
     return;
   }
-  Clocks at = rendered_to_;
-  bool high = data_enabled && pit.Output(2, at);
-  if (!running_) Restart(at, high);
+  std::array<Clocks, kEdgesAsked> edges;
+  Pit::Course course{false, 0};
+  if (data_enabled) course = pit.OutputCourse(2, rendered_to_, t, edges.data(), kEdgesAsked);
+  if (!running_) Restart(rendered_to_, course.high_at_from);
   // The first edge may be port 61h's, at the start; the rest are the timer's.
-  for (;;) {
-    if (high != input_high_) AddEdge(static_cast<int64_t>(at - second_) * kSliceRate, high);
-    const std::optional<Clocks> next = data_enabled ? pit.NextEdge(2, at) : std::nullopt;
-    if (!next || *next >= t) break;
-    at = *next;
+  Clocks at = rendered_to_;
+  bool high = course.high_at_from;
+  for (int next = 0;; ++next) {
+    if (high != input_high_) AddEdge(UnitsAt(at), high);
+    if (next == course.count) {
+      if (course.count < kEdgesAsked) break;
+      course = pit.OutputCourse(2, at, t, edges.data(), kEdgesAsked);
+      if (course.count == 0) break;
+      next = 0;
+    }
+    at = edges[static_cast<size_t>(next)];
     high = !high;
   }
-  PushOutputsBefore(OutputsEndedBefore(t));
   MoveSecond();
   rendered_to_ = t;
+}
+
+void Speaker::PushRenderedOutputs() {
+  if (!running_) return;
+  PushOutputsBefore(OutputsEndedBefore(rendered_to_));
+  MoveSecond();
 }
 
 // The outputs from the one the edge's slice is in on hear it; those before it are left to go
 // out as they are, unless the sums have no room for the edge beyond them.
 void Speaker::AddEdge(int64_t units, bool rising) {
-  const int64_t slice = units / kSliceUnits;
+  // Units are never negative: unsigned, the division is shorter.
+  const auto slice = static_cast<int64_t>(static_cast<uint64_t>(units) / kSliceUnits);
   const int64_t first = slice / 4;
-  if (sums_head_ + (first - next_output_) + kReach > kSumsSpan) PushOutputsBefore(first);
-  const auto at = static_cast<size_t>(sums_head_ + (first - next_output_));
+  if (first - ring_first_ + kReach > kSumsSpan) PushOutputsBefore(first);
+  const auto at = static_cast<size_t>(first - ring_first_);
   const auto phase = static_cast<size_t>(4 * first + 3 - slice);
   const auto partial = static_cast<double>((slice + 1) * kSliceUnits - units);
   const double signed_partial = rising ? partial : -partial;
@@ -125,7 +148,6 @@ void Speaker::AddEdge(int64_t units, bool rising) {
   steps_[at] += rising ? kHighSum : -kHighSum;
   last_heard_ = first + kReach - 1;
   input_high_ = rising;
-  MoveSecond();
 }
 
 void Speaker::PushOutputsBefore(int64_t end) {
@@ -135,7 +157,7 @@ void Speaker::PushOutputsBefore(int64_t end) {
   if (next_output_ == end) return;
   PushSteadySamples(end - next_output_);
   next_output_ = end;
-  sums_head_ = 0;
+  ring_first_ = end;
 }
 
 // Every heard output's sums lie before the end of the ring; the sums move to the front once an
@@ -143,38 +165,36 @@ void Speaker::PushOutputsBefore(int64_t end) {
 void Speaker::PushHeardOutputs(int64_t count) {
   int16_t* out = PendingRoom(count);
   DcBlocker blocker = blocker_;
-  double steady = steady_;
-  double* sums = &sums_[static_cast<size_t>(sums_head_)];
-  double* steps = &steps_[static_cast<size_t>(sums_head_)];
+  int64_t steady = steady_;
+  const auto head = static_cast<size_t>(next_output_ - ring_first_);
+  double* sums = &sums_[head];
+  int64_t* steps = &steps_[head];
   for (int64_t i = 0; i < count; ++i) {
     steady += steps[i];
-    out[i] = blocker.Sample(RoundedLevel(steady + sums[i]));
+    out[i] = blocker.Sample(RoundedLevel(steady, sums[i]));
     sums[i] = 0;
     steps[i] = 0;
   }
   blocker_ = blocker;
   steady_ = steady;
   next_output_ += count;
-  sums_head_ += static_cast<int>(count);
-  if (sums_head_ + kReach > kSumsSpan) MoveSumsToFront();
+  if (next_output_ - ring_first_ + kReach > kSumsSpan) MoveSumsToFront();
 }
 
 // Output m ends with slice 4m + 3, that is at unit 4 (m + 1) kSliceUnits, and is done once
 // the clock that unit falls in is: once that unit is before t. The units of t, like an edge's,
 // fit in 63 bits for over a year of machine time past second_.
 int64_t Speaker::OutputsEndedBefore(Clocks t) const {
-  const int64_t units = static_cast<int64_t>(t - second_) * kSliceRate;
-  return (units + kOutputUnits - 1) / kOutputUnits - 1;
+  return (UnitsAt(t) + kOutputUnits - 1) / kOutputUnits - 1;
 }
 
-// Every sum and step before the head is zero: the run the edges still reach moves to the front.
+int64_t Speaker::UnitsAt(Clocks t) const { return static_cast<int64_t>(t - second_) * kSliceRate; }
+
 void Speaker::MoveSumsToFront() {
-  for (std::array<double, kSumsSpan>* ring : {&sums_, &steps_}) {
-    const auto head = ring->begin() + sums_head_;
-    std::copy(head, ring->end(), ring->begin());
-    std::fill(head, ring->end(), 0.0);
-  }
-  sums_head_ = 0;
+  const auto head = static_cast<int>(next_output_ - ring_first_);
+  MoveToFront(sums_, head);
+  MoveToFront(steps_, head);
+  ring_first_ = next_output_;
 }
 
 void Speaker::MoveSecond() {
@@ -183,6 +203,7 @@ void Speaker::MoveSecond() {
   second_ += static_cast<Clocks>(seconds) * kPitHz;
   next_output_ -= seconds * kSampleRate;
   last_heard_ -= seconds * kSampleRate;
+  ring_first_ -= seconds * kSampleRate;
 }
 
 void Speaker::PushSteadySamples(int64_t count) {
@@ -217,6 +238,7 @@ int16_t Speaker::DcBlocker::Sample(int32_t next_level) {
 bool Speaker::DcBlocker::Settled() const { return (blocked >> kBlockerShift) == 0; }
 
 void Speaker::TakeSamples(std::vector<int16_t>& out) {
+  PushRenderedOutputs();
   out.insert(out.end(), pending_.begin(), pending_.begin() + static_cast<std::ptrdiff_t>(pending_count_));
   pending_count_ = 0;
 }

@@ -22,6 +22,8 @@ class Speaker {
   static constexpr int kReach = kTaps / 4;
   static_assert(kReach == kEdgeShares);
   static constexpr int kSumsSpan = 1024;
+  // The timer's edges are asked for this many at a time.
+  static constexpr int kEdgesAsked = 16;
 
  public:
   static constexpr int kSampleRate = 48000;
@@ -41,7 +43,10 @@ class Speaker {
 
   // Where the cone stands at the last sample: the band-limited input before the DC blocker
   // takes its mean away, 0 (input low) to kFullLevel (input high).
-  int32_t Level() const { return blocker_.level; }
+  int32_t Level() {
+    PushRenderedOutputs();
+    return blocker_.level;
+  }
 
  private:
   // Starts afresh at t, with the filters at rest and the input low before t.
@@ -49,12 +54,17 @@ class Speaker {
   // The input steps up or down at `units` (1 / kSliceRate clock) after second_, at or after
   // the start of output next_output_.
   void AddEdge(int64_t units, bool rising);
+  // The input is only taken in at AdvanceTo; its samples go out in long runs, once the sums
+  // need room for an edge or somebody asks for them: these are the ones up to rendered_to_.
+  void PushRenderedOutputs();
   // Outputs before `end` (counted from second_) have heard every edge they will.
   void PushOutputsBefore(int64_t end);
   // The next `count` outputs, every one within an edge's reach.
   void PushHeardOutputs(int64_t count);
   // The outputs whose last slice ends in a clock before t.
   int64_t OutputsEndedBefore(Clocks t) const;
+  // The start of clock t in 1 / kSliceRate clock after second_.
+  int64_t UnitsAt(Clocks t) const;
   void MoveSumsToFront();
   // Counts from the latest whole second before the next output, so that units stay small.
   void MoveSecond();
@@ -90,14 +100,15 @@ class Speaker {
   int64_t last_heard_ = -1;  // the last output that hears an edge
   // The low-pass is linear: an output is the sum for the input level it ends on (steady_)
   // plus, for each edge within its reach, what that edge's step has not yet brought.
-  // sums_[sums_head_ + i] holds those corrections for output next_output_ + i, and
-  // steps_[sums_head_ + i] what steady_ moves by there: edges are added before the outputs
+  // sums_[m - ring_first_] holds those corrections for output m, and steps_[m - ring_first_]
+  // what steady_ moves by there, from output next_output_ on: edges are added before the outputs
   // ahead of them go out. Every term is an integer below 2^53, so the doubles add them exactly
-  // in any order.
-  double steady_ = 0;
-  int sums_head_ = 0;
+  // in any order; the steps and the level they build up are kept as integers, whose adding
+  // holds up the next output less.
+  int64_t steady_ = 0;
+  int64_t ring_first_ = 0;  // the output whose sums are at the front of the ring
   std::array<double, kSumsSpan> sums_{};
-  std::array<double, kSumsSpan> steps_{};
+  std::array<int64_t, kSumsSpan> steps_{};
 
   DcBlocker blocker_;
 };

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -233,19 +234,32 @@ TEST(PitSquareWave, LowGateHoldsTheOutputHighAndRisingGateRestarts) {
 }
 
 // Every edge NextEdge names is a change of Output, and none is passed over: compared clock by
-// clock from `from`, for programmings that are left as they stand from there.
+// clock from `from`, for programmings that are left as they stand from there. OutputCourse,
+// asked for three at a time, names the same edges.
 void ExpectEdgesAsOutputChanges(const Pit& pit, Clocks from, Clocks to) {
   Clocks at = from;
   std::optional<Clocks> edge = pit.NextEdge(2, at);
+  std::vector<Clocks> changes;
   for (Clocks c = from + 1; c < to; ++c) {
     if (pit.Output(2, c) == pit.Output(2, c - 1)) continue;
     ASSERT_EQ(edge, c) << "after " << at;
+    changes.push_back(c);
     at = c;
     edge = pit.NextEdge(2, at);
   }
   if (edge) {
     EXPECT_GE(*edge, to) << "after " << at;
   }
+  std::vector<Clocks> course_edges;
+  for (Clocks course_from = from;;) {
+    std::array<Clocks, 3> edges{};
+    const Pit::Course course = pit.OutputCourse(2, course_from, to, edges.data(), 3);
+    EXPECT_EQ(course.high_at_from, pit.Output(2, course_from)) << "at " << course_from;
+    course_edges.insert(course_edges.end(), edges.begin(), edges.begin() + course.count);
+    if (course.count < 3) break;
+    course_from = edges[2];
+  }
+  EXPECT_EQ(course_edges, changes);
 }
 
 TEST(PitEdges, AreTheOutputsChangesInEveryMode) {

@@ -180,6 +180,33 @@ TEST(Speaker, DisabledRendersNothingAndResumesOnTime) {
   EXPECT_GT(Rms(out, 4800), 5000);
 }
 
+// The samples wait until somebody takes them or asks for the level: whenever that is, and even
+// once the speaker is switched off, they are the ones a take at every step gives.
+TEST(Speaker, SamplesAndLevelAreTheSameWheneverAskedFor) {
+  const Pit pit = Tone(1193);
+  Speaker each_step, seldom;
+  each_step.SetEnabled(true);
+  seldom.SetEnabled(true);
+  std::vector<int16_t> taken_each_step, taken_seldom;
+  int step = 0;
+  for (Clocks t = 0; t < kPitHz / 2; t += 997, ++step) {
+    each_step.AdvanceTo(t, pit, true);
+    each_step.TakeSamples(taken_each_step);
+    seldom.AdvanceTo(t, pit, true);
+    if (step % 37 == 0) {
+      ASSERT_EQ(seldom.Level(), each_step.Level()) << "at " << t;
+    }
+  }
+  each_step.SetEnabled(false);
+  seldom.SetEnabled(false);
+  each_step.AdvanceTo(kPitHz, pit, true);
+  seldom.AdvanceTo(kPitHz, pit, true);
+  each_step.TakeSamples(taken_each_step);
+  seldom.TakeSamples(taken_seldom);
+  EXPECT_GT(taken_each_step.size(), 23000u);
+  EXPECT_EQ(taken_seldom, taken_each_step);
+}
+
 // Silence, the speaker held high, silence, a tone, silence: each stretch brought up to date
 // every `step` clocks.
 std::vector<int16_t> RenderStretches(Clocks step) {
