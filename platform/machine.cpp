@@ -62,9 +62,18 @@ void Machine::TakeAudio(std::vector<int16_t>& out) {
 
 // The speaker's sound up to now, before port 61h or timer channel 2 change. A speaker the
 // host leaves off has nothing to render, and is not asked at all: the sample player's count
-// comes 22,000 times a second. The hosts turn it on or off before the program runs.
+// comes 22,000 times a second.
 void Machine::AdvanceSpeaker() {
-  if (speaker_.Enabled()) speaker_.AdvanceTo(now_, pit_, (port_b_ & kPortBSpeakerData) != 0);
+  if (speaker_.Enabled()) RenderSpeakerToNow();
+}
+
+void Machine::RenderSpeakerToNow() { speaker_.AdvanceTo(now_, pit_, (port_b_ & kPortBSpeakerData) != 0); }
+
+// Nothing asks a speaker that is off to render, so it is brought to now at the switch: an
+// enabled one renders what it heard up to now, a disabled one starts from now.
+void Machine::SetSpeakerEnabled(bool on) {
+  RenderSpeakerToNow();
+  speaker_.SetEnabled(on);
 }
 
 void Machine::RequestClose() { close_requested_ = true; }

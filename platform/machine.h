@@ -78,6 +78,9 @@ class Machine {
 
   // Speaker PCM rendered up to now.
   void TakeAudio(std::vector<int16_t>& out);
+  // Rendering the speaker costs time: a host nobody listens to leaves it off. Switched on, it
+  // hears the input from now on.
+  void SetSpeakerEnabled(bool on);
   // The user closes the window: served the next time the program waits (Halt) once it has
   // set its close handler.
   void RequestClose();
@@ -143,6 +146,7 @@ class Machine {
   void TraceDivisor(const char* event, int channel);
   void WritePortB(uint8_t value);
   void AdvanceSpeaker();
+  void RenderSpeakerToNow();
   void Multiplex(Registers& regs) const;
 
   MachineConfig config_;

@@ -31,7 +31,7 @@ Runner::Runner(const Options& options) : options_(options), machine_(options.mac
     if (!audio_.Open(options_.audio, Speaker::kSampleRate)) {
       error_ = "cannot write " + options_.audio + ": " + audio_.error();
     }
-    machine_.speaker().SetEnabled(true);
+    machine_.SetSpeakerEnabled(true);
   }
   if (!options_.trace.empty()) {
     std::string reason;

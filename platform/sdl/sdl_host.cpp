@@ -36,7 +36,7 @@ void DesktopHost::Replay(const std::vector<headless::ScriptAction>& script, int 
   replaying_ = true;
   pacer_.SetSpeed(speed);
   // The sound would come faster than the loudspeaker plays it.
-  if (speed > 1) machine_.speaker().SetEnabled(false);
+  if (speed > 1) machine_.SetSpeakerEnabled(false);
   for (const headless::ScriptAction& action : script) {
     headless::AtInputTime(machine_, action.when, [this, action] { headless::PerformInput(machine_, action); });
   }
@@ -49,7 +49,7 @@ bool DesktopHost::Open(const DesktopOptions& options) {
   SDL_ShowCursor(SDL_DISABLE);
   SDL_StartTextInput();
   frame_period_ = 1000000 / window_.refresh_rate();
-  machine_.speaker().SetEnabled(audio_.Open());
+  machine_.SetSpeakerEnabled(audio_.Open());
   // Without SDL's game controllers the game plays from the keyboard alone.
   GamePads::Start();
   return true;

@@ -21,7 +21,7 @@ constexpr int64_t kFramePeriodMicros = 1000000 / 60;
 
 // The page can always make sound; until the player's first key or click it is only not heard.
 PageHost::PageHost(const MachineConfig& config) : machine_(config, *this), input_(machine_), sound_(machine_) {
-  machine_.speaker().SetEnabled(true);
+  machine_.SetSpeakerEnabled(true);
 }
 
 void PageHost::Run() {

@@ -127,7 +127,7 @@ TEST_F(Player, AOneByteSampleOutputsOneByteAndEnds) {
 TEST_F(Player, TheSpeakerIsLowForThePulseCountOfEachByte) {
   // A steady byte gives a steady duty: high for 54 - count of every 54 clocks, told apart
   // from its neighbours to within a sixth of a clock.
-  machine.speaker().SetEnabled(true);
+  machine.SetSpeakerEnabled(true);
   for (const int value : {0x00, 93, 113, 0x80, 0xFF}) {
     const auto block = SampleBlock(4000, static_cast<uint8_t>(value));
     StartSample(AsSample(block).Pcm(), 4000, 22050);

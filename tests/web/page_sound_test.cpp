@@ -32,7 +32,7 @@ class PageSoundTest : public krablo_test::MachineTest {
     page_queued = 0;
     played.clear();
     rests = 0;
-    machine.speaker().SetEnabled(true);
+    machine.SetSpeakerEnabled(true);
   }
 
   void Tone(bool on) {
