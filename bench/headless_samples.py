@@ -42,7 +42,7 @@ def audio_options(work, audio):
 
 
 def whole_run(binary, work, audio):
-    """The machine time, wall time and sample time of one run to the program's exit."""
+    """The machine time and wall time of one run to the program's exit, and its samples' spans."""
     trace = os.path.join(work, "trace")
     options = ["--script", "-", "--trace", trace] + audio_options(work, audio)
     wall = timed(binary, work, options, stdin=b"press Esc\n")
@@ -51,7 +51,7 @@ def whole_run(binary, work, audio):
     machine_ms, event = events[-1]
     if event != "exit 0":
         sys.exit(f"unexpected end of the run: {machine_ms} {event}")
-    return float(machine_ms) / 1000, wall, sum(end - start for start, end in sample_spans(events)) / 1000
+    return float(machine_ms) / 1000, wall, sample_spans(events)
 
 
 def sample_spans(events):
@@ -74,9 +74,10 @@ def walls_until(binary, work, ms, audio, runs):
 def report_whole_runs(binary, work, audio, runs, start_up):
     speeds, after_start = [], []
     for _ in range(runs):
-        machine, wall, playing = whole_run(binary, work, audio)
+        machine, wall, spans = whole_run(binary, work, audio)
         speeds.append(machine / wall)
         after_start.append(machine / max(wall - start_up, 1e-6))
+    playing = sum(end - start for start, end in spans) / 1000
     print(f"  whole run: {machine:.3f} s of machine time ({playing:.3f} s of it samples) in "
           f"{wall * 1000:.1f} ms wall (last run); median {statistics.median(speeds):,.0f} x real time, "
           f"{statistics.median(after_start):,.0f} x after start-up")
@@ -103,9 +104,7 @@ def main():
     with tempfile.TemporaryDirectory() as work:
         start_up = statistics.median(walls_until(binary, work, 1, False, runs))
         print(f"start-up: {start_up * 1000:.1f} ms wall (median)")
-        whole_run(binary, work, False)
-        with open(os.path.join(work, "trace")) as lines:
-            jingle = sample_spans(line.split(" ", 1) for line in lines.read().splitlines())[0]
+        jingle = whole_run(binary, work, False)[2][0]
         for audio in (False, True):
             print("with --audio:" if audio else "without audio:")
             report_whole_runs(binary, work, audio, runs, start_up)
