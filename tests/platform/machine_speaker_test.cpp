@@ -2,12 +2,12 @@
 // and what comes out is what the input does from the switch on.
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <cstdint>
 #include <vector>
 
 #include "platform/cpu.h"
 #include "platform/pc.h"
+#include "tests/support/sound_level.h"
 #include "tests/support/test_machine.h"
 
 namespace {
@@ -28,11 +28,6 @@ class MachineSpeaker : public krablo_test::MachineTest {
     machine.TakeAudio(out);
     return out;
   }
-  static double Rms(const std::vector<int16_t>& samples) {
-    double sum = 0;
-    for (const int16_t s : samples) sum += static_cast<double>(s) * s;
-    return samples.empty() ? 0 : std::sqrt(sum / static_cast<double>(samples.size()));
-  }
 };
 
 TEST_F(MachineSpeaker, SwitchedOnLateHearsOnlyWhatComesAfterAndSwitchedOffKeepsWhatCameBefore) {
@@ -42,7 +37,7 @@ TEST_F(MachineSpeaker, SwitchedOnLateHearsOnlyWhatComesAfterAndSwitchedOffKeepsW
   RunFor(kPitHz / 10);
   const std::vector<int16_t> heard = Take();
   EXPECT_NEAR(static_cast<double>(heard.size()), 4800, 1);
-  EXPECT_GT(Rms(heard), 5000) << "the tone";
+  EXPECT_GT(krablo_test::Rms(heard), 5000) << "the tone";
   RunFor(kPitHz / 10);
   machine.SetSpeakerEnabled(false);
   RunFor(kPitHz);

@@ -11,6 +11,7 @@
 
 #include "platform/pit.h"
 #include "platform/speaker_taps.h"
+#include "tests/support/sound_level.h"
 
 namespace platform {
 namespace {
@@ -121,11 +122,7 @@ std::vector<double> Tail(const std::vector<int16_t>& x, size_t n) {
   return std::vector<double>(x.end() - static_cast<std::ptrdiff_t>(n), x.end());
 }
 
-double Rms(const std::vector<int16_t>& x, size_t skip) {
-  double sum = 0;
-  for (size_t i = skip; i < x.size(); ++i) sum += static_cast<double>(x[i]) * x[i];
-  return std::sqrt(sum / static_cast<double>(x.size() - skip));
-}
+using krablo_test::Rms;
 
 TEST(Speaker, RendersExactly48000SamplesASecondWhateverTheSteps) {
   // The last sample of the second is done once the clock after it is known.
