@@ -69,8 +69,7 @@ std::optional<Clocks> Pit::Wave::NextRise(Clocks after) const {
       if (origin > after) return origin;
       return std::nullopt;
     case Kind::kPeriodic:
-      // A wave that is never low (mode 3, count 1) or never high (mode 2, count 1) has no edge.
-      if (high == 0 || high >= period) return std::nullopt;
+      if (!Toggles()) return std::nullopt;
       return origin + static_cast<Clocks>((FloorDiv(Signed(after - origin), period) + 1) * period);
   }
   return std::nullopt;
@@ -78,14 +77,14 @@ std::optional<Clocks> Pit::Wave::NextRise(Clocks after) const {
 
 std::optional<Clocks> Pit::Wave::NextChange(Clocks after) const {
   if (kind != Kind::kPeriodic) return NextRise(after);  // a one-shot only rises
-  if (high == 0 || high >= period) return std::nullopt;
+  if (!Toggles()) return std::nullopt;
   const uint32_t phase = Phase(after);
   return after + (phase < high ? high - phase : period - phase);
 }
 
 int Pit::Wave::ChangesBetween(Clocks from, Clocks to, Clocks* changes, int room) const {
   if (kind == Kind::kOneShot) return OneShotCourse(from, to, changes).count;
-  if (kind == Kind::kConstant || high == 0 || high >= period) return 0;
+  if (!Toggles()) return 0;
   return PeriodicChangesBetween(from, to, changes, room);
 }
 

@@ -42,9 +42,7 @@ class Pit {
   // the general search; 0 while a new count waits for its boundary or the output never rises.
   uint32_t RisePeriod(int channel) const {
     const Channel& ch = channels_[channel];
-    const Wave& w = ch.wave;
-    const bool rises = w.kind == Wave::Kind::kPeriodic && w.high != 0 && w.high < w.period;
-    return rises && !ch.switching ? w.period : 0;
+    return ch.wave.Toggles() && !ch.switching ? ch.wave.period : 0;
   }
   // The first clock strictly after `after` whose output differs from the clock's before it,
   // with the present programming; nullopt when the output stays as it is.
@@ -97,6 +95,9 @@ class Pit {
     }
     static Wave Periodic(Clocks origin, uint32_t period, uint32_t high);
     bool Level(Clocks t) const;
+    // A periodic wave with edges: one never low (mode 3, count 1) or never high (mode 2,
+    // count 1) has none.
+    bool Toggles() const { return kind == Kind::kPeriodic && high != 0 && high < period; }
     // High clocks from a fixed origin of the wave's own up to t: differences give intervals.
     int64_t HighUpTo(Clocks t) const;
     std::optional<Clocks> NextRise(Clocks after) const;
