@@ -1,21 +1,33 @@
 // The title phase on the headless machine: the idle turns between the title screen and the
-// table, the buttons pressed by keys and by the mouse, and the options kept across a restart.
+// table, the buttons pressed by keys and by either mouse button, the options' limits, the
+// name's, the hall of fame, and the options kept across a restart.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <set>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "assets/resources.h"
+#include "graphics/font.h"
+#include "graphics/image.h"
+#include "graphics/screen.h"
 #include "scores/score_file.h"
+#include "shell/title_screen.h"
+#include "tests/support/frame_dump.h"
+#include "tests/support/game_on_test_machine.h"
 #include "tests/support/headless_run.h"
 
 namespace {
 
+using krablo_test::Area;
+using krablo_test::Dump;
 using krablo_test::HeadlessResult;
 using krablo_test::ReadFileBytes;
 using krablo_test::RunHeadless;
 using krablo_test::RunHeadlessAgain;
+using krablo_test::RunHeadlessOn;
 using krablo_test::TraceLines;
 
 constexpr double kTickMs = 65536 * 1000.0 / 1193181.0;
@@ -26,21 +38,6 @@ std::vector<double> TimesOf(const HeadlessResult& run, const std::string& line) 
   for (size_t i = 0; i < run.trace.size(); ++i)
     if (run.trace[i] == line) times.push_back(run.trace_ms[i]);
   return times;
-}
-
-std::vector<uint8_t> Dump(const HeadlessResult& run, const std::string& name) {
-  std::vector<uint8_t> bytes = ReadFileBytes(run.directory + "/" + name);
-  EXPECT_EQ(bytes.size(), 64000u + 768u) << name;
-  bytes.resize(64000);
-  return bytes;
-}
-
-// The pixels of a rectangle, row by row.
-std::vector<uint8_t> Area(const std::vector<uint8_t>& dump, int x1, int y1, int x2, int y2) {
-  std::vector<uint8_t> pixels;
-  for (int y = y1; y <= y2; ++y)
-    for (int x = x1; x <= x2; ++x) pixels.push_back(dump[y * 320 + x]);
-  return pixels;
 }
 
 // The upper part of the title picture, which neither the name nor the caret reaches.
@@ -74,8 +71,8 @@ StoredOptions StoredIn(const HeadlessResult& run) {
 
 // The pointer put where a click reaches the title screen's pixel (x, y): the title phase takes
 // half the driver's x, and one more on either axis.
-std::string ClickAt(int x, int y) {
-  return "move " + std::to_string(x - 1) + " " + std::to_string(y - 1) + "\nclick\nwait 200ms\n";
+std::string ClickAt(int x, int y, const std::string& button = "left") {
+  return "move " + std::to_string(x - 1) + " " + std::to_string(y - 1) + "\nclick " + button + "\nwait 200ms\n";
 }
 
 TEST(TitlePhase, IdleTheTitleScreenAndTheTableTakeTurnsEvery546Ticks) {
@@ -203,6 +200,150 @@ TEST(TitlePhase, TheStartButtonReactsFromItsLeftEdgeToItsRightOne) {
                                  (c.starts ? krablo_test::kQuitGameAndLeave : "press Esc\n"));
     ASSERT_EQ(run.status, 0) << c.x;
     EXPECT_EQ(TraceLines(run, "vector 9 program").size(), c.starts ? 1u : 0u) << "pixel " << c.x;
+  }
+}
+
+// What the title screen shows, told by drawing each thing it could show with the game's own
+// routines on the test machine and finding the one that matches the run's screen pixel for pixel.
+class TitleScreenShown : public krablo_test::GameOnTestMachine {
+ protected:
+  struct Box {
+    int x1, y1, x2, y2;
+  };
+  // The first of `count` drawings that shows in `box` of `screen` as `draw(i)` draws it; -1 for none.
+  int Shown(const std::vector<uint8_t>& screen, Box box, int count, const std::function<void(int)>& draw) {
+    const std::vector<uint8_t> there = Area(screen, box.x1, box.y1, box.x2, box.y2);
+    for (int i = 0; i < count; ++i) {
+      PutImage(2, 2, true, TitlePicture);
+      draw(i);
+      if (Area(ScreenNow(), box.x1, box.y1, box.x2, box.y2) == there) return i;
+    }
+    return -1;
+  }
+
+  // The names on the hall of fame's three lines, "?" where none of the table's shows.
+  std::vector<std::string> HallOfFame(const std::vector<uint8_t>& screen, const ScoreTable& table) {
+    std::vector<std::string> names;
+    for (const int y : {153, 167, 181}) {
+      const int i = Shown(screen, {60, y, 208, y + 7}, kTableRows,
+                          [&](int k) { DrawText(67, y, table[k].Name.Text(), 15, 8, GameFont); });
+      names.push_back(i < 0 ? "?" : std::string(table[i].Name.Text()));
+    }
+    return names;
+  }
+
+  // The level, the height and CrushMode the option boxes show, -1 for what none shows.
+  std::vector<int> Options(const std::vector<uint8_t>& screen) {
+    return {Shown(screen, {69, 113, 148, 122}, 10, [](int level) { ShowStartLevel(static_cast<uint8_t>(level)); }),
+            Shown(screen, {191, 100, 203, 122}, 24, [](int height) { ShowStartHeight(static_cast<uint8_t>(height)); }),
+            Shown(screen, {8, 113, 46, 122}, 2, [](int on) { ShowCrushMode(on != 0); })};
+  }
+
+  // The name field from its start to a pixel past this name's end, as the title screen draws it.
+  std::vector<uint8_t> DrawnName(const std::string& name) {
+    FillBox(kNameX, kNameY, 170, kNameY + 7, 16);
+    DrawText(kNameX, kNameY, name, kNameColour, kNameShade, GameFont);
+    return NameFieldOf(ScreenNow(), name);
+  }
+  // The same part of the name field of `screen`.
+  static std::vector<uint8_t> NameFieldOf(const std::vector<uint8_t>& screen, const std::string& name) {
+    return Area(screen, kNameX, kNameY, kNameX + TextWidth(name, GameFont), kNameY + 7);
+  }
+};
+
+ScoreEntry Ranked(const char* name, int32_t score, uint16_t crushed, uint32_t key_presses) {
+  ScoreEntry e;
+  e.Name = MakeName(name);
+  e.Score = score;
+  e.CrushedCount = crushed;
+  e.KeyPresses = key_presses;
+  return e;
+}
+
+TEST_F(TitleScreenShown, TheHallOfFameNamesTheBestTheGreatestCrusherAndTheMostKeysTiesGoingToTheBetterRank) {
+  // Cyril and Fay crushed the most, Bob and Emil pressed the most keys; the key counts do not
+  // fit 16 bits, and cut to them Dana's would lead.
+  const ScoreTable table = {Ranked("Ada", 900, 5, 10),   Ranked("Bob", 700, 3, 70000),
+                            Ranked("Cyril", 500, 41, 20), Ranked("Dana", 300, 2, 65000),
+                            Ranked("Emil", 200, 7, 70000), Ranked("Fay", 100, 41, 5),
+                            Ranked("Gus", 50, 40, 1),     Ranked("Hana", 0, 0, 0)};
+  const auto run = RunHeadlessOn(ScoreFileFor(table), "wait 2s\ndump title\npress Esc\n");
+  ASSERT_EQ(run.status, 0);
+  EXPECT_EQ(HallOfFame(Dump(run, "title"), table), (std::vector<std::string>{"Ada", "Cyril", "Bob"}));
+}
+
+// Each option to both its limits and held there, by its key and by a click of either button
+// on its button, each step shown on the screen; the options end at 9, 23 and On in the file.
+TEST_F(TitleScreenShown, TheOptionsStopAtTheirLimitsByKeysAndByClicksOfEitherButton) {
+  struct Step {
+    const char* what;
+    const char* key;
+    int x, y;  // a pixel of its button
+    int times;
+    uint8_t level, height;
+    bool crush;
+  };
+  const Step steps[] = {
+      {"the level up twice", "Right", 107, 104, 2, 2, 0, false},
+      {"the level down to 0 and held", "Left", 92, 104, 4, 0, 0, false},
+      {"the level up to 9 and held", "Right", 107, 104, 11, 9, 0, false},
+      {"the height up twice", "Up", 180, 104, 2, 9, 2, false},
+      {"the height down to 0 and held", "Down", 180, 118, 4, 9, 0, false},
+      {"the height up to 22", "Up", 180, 104, 22, 9, 22, false},
+      {"the height up to 23 and held", "Up", 180, 104, 3, 9, 23, false},
+      {"CrushMode on", "Tab", 16, 104, 1, 9, 23, true},
+      {"CrushMode off again", "Tab", 16, 104, 1, 9, 23, false},
+      {"CrushMode on again", "Tab", 16, 104, 1, 9, 23, true},
+  };
+  for (const std::string way : {"keys", "left", "right"}) {
+    std::string script = "wait 2s\n";
+    for (size_t i = 0; i < std::size(steps); ++i) {
+      for (int n = 0; n < steps[i].times; ++n)
+        script += way == "keys" ? "press " + std::string(steps[i].key) + "\n" : ClickAt(steps[i].x, steps[i].y, way);
+      script += "wait 300ms\ndump step" + std::to_string(i) + "\n";
+    }
+    script += way == "keys" ? "press Esc\n" : ClickAt(193, 65, way);
+    const auto run = RunHeadless(script);
+    ASSERT_EQ(run.status, 0) << way;
+    EXPECT_EQ(run.output, kExitMessage) << way << ": the leave button leaves";
+    for (size_t i = 0; i < std::size(steps); ++i) {
+      const Step& s = steps[i];
+      EXPECT_EQ(Options(Dump(run, "step" + std::to_string(i))), (std::vector<int>{s.level, s.height, s.crush}))
+          << way << ": " << s.what << ": the level, the height and CrushMode shown";
+    }
+    EXPECT_EQ(StoredIn(run), (StoredOptions{9, 23, 1, ""})) << way;
+  }
+}
+
+// Typed on the title screen, the name stops growing at 40 characters, or where the next
+// character would make it 137 pixels wide or more; Backspace takes the last one back, and each
+// character taken or taken back clicks.
+TEST_F(TitleScreenShown, TheNameStopsAtFortyCharactersOrAtItsBoxsWidthAndBackspaceTakesOneBack) {
+  struct Case {
+    const char* what;
+    std::string typed, full, retyped, after;
+    size_t clicks;  // for the characters taken and Backspace
+  };
+  const std::string ws(14, 'W');
+  // After the W's "a" would make the name 137 pixels wide, "5" makes it 136 and "." 139.
+  ASSERT_EQ(TextWidth(ws + "5a", GameFont), 137);
+  ASSERT_EQ(TextWidth(ws + "55", GameFont), 136);
+  ASSERT_EQ(TextWidth(ws + "55.", GameFont), 139);
+  ASSERT_LT(TextWidth(std::string(40, '.'), GameFont), 137) << "forty full stops fit the box";
+  const Case cases[] = {
+      {"the width", ws + "5a5.", ws + "55", "l", ws + "5l", 14 + 2 + 1 + 1},
+      {"forty characters", std::string(42, '.'), std::string(40, '.'), ",,", std::string(39, '.') + ",", 40 + 1 + 1},
+  };
+  for (const Case& c : cases) {
+    const auto run = RunHeadless("wait 2s\ntype " + c.typed + "\nwait 300ms\ndump full\npress Backspace\ntype " +
+                                 c.retyped + "\nwait 300ms\ndump after\npress Esc\n");
+    ASSERT_EQ(run.status, 0) << c.what;
+    EXPECT_EQ(StoredIn(run).name, c.after) << c.what;
+    EXPECT_TRUE(NameFieldOf(Dump(run, "full"), c.full) == DrawnName(c.full))
+        << c.what << ": \"" << c.full << "\" shown";
+    EXPECT_TRUE(NameFieldOf(Dump(run, "after"), c.after) == DrawnName(c.after))
+        << c.what << ": \"" << c.after << "\" shown";
+    EXPECT_EQ(TimesOf(run, "timer0 54").size(), c.clicks + 3) << c.what << ": besides the jingle, Esc and the exit";
   }
 }
 

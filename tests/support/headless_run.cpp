@@ -96,6 +96,14 @@ HeadlessResult RunHeadlessAgain(const HeadlessResult& earlier, const std::string
   return RunScript(std::move(result), script, options, {});
 }
 
+HeadlessResult RunHeadlessOn(const std::vector<uint8_t>& score_file, const std::string& script,
+                             const std::vector<std::string>& options) {
+  HeadlessResult result = InScratchDirectory();
+  std::ofstream(result.directory + "/KRABLO.HST", std::ios::binary)
+      .write(reinterpret_cast<const char*>(score_file.data()), static_cast<std::streamsize>(score_file.size()));
+  return RunScript(std::move(result), script, options, {});
+}
+
 HeadlessResult RunProgram(const std::string& binary, const std::vector<std::string>& words,
                           const std::string& environment) {
   HeadlessResult result = InScratchDirectory();

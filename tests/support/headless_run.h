@@ -1,5 +1,6 @@
 // Runs the real programs, krablo-headless on a script, each in a scratch directory of its own.
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -32,6 +33,10 @@ HeadlessResult RunHeadless(const std::string& script, const std::vector<std::str
 // The program started again where `earlier` ran, on the files it left there.
 HeadlessResult RunHeadlessAgain(const HeadlessResult& earlier, const std::string& script,
                                 const std::vector<std::string>& options = {});
+
+// The program started in a directory of its own that holds `score_file` as KRABLO.HST.
+HeadlessResult RunHeadlessOn(const std::vector<uint8_t>& score_file, const std::string& script,
+                             const std::vector<std::string>& options = {});
 
 // Runs `binary` with `words`, the shell words of `environment` before it ("env -u DISPLAY");
 // there is no trace.
