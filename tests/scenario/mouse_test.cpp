@@ -1,5 +1,5 @@
 // The mouse on the headless machine: what the program asks of the driver from start-up to
-// exit, and where the pointer shows.
+// exit, where the pointer shows, and how far it goes.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -83,6 +83,25 @@ TEST(MouseRun, ThePointerShowsOnTheTitleScreenAndNotDuringAGame) {
     EXPECT_EQ(shot("title1.png") != shot("title2.png"), c.title_pointer) << c.what;
     EXPECT_EQ(shot("game1.png"), shot("game2.png")) << c.what;
   }
+}
+
+// The pointer is kept over the left part of the screen, where the title's buttons are: it goes
+// to column 210 and row 190 and no further, so the buttons' right and bottom edges are within
+// its reach. The shots are taken at one moment, so only the pointer can tell them apart.
+TEST(MouseRun, ThePointerReachesColumn210AndRow190AndNoFurther) {
+  const HeadlessResult run = RunHeadless(
+      "wait 1500ms\nmove 319 199\nshot far.png\nmove 210 190\nshot corner.png\nmove 209 190\nshot left.png\n"
+      "move 210 189\nshot up.png\n"
+      "move 201 70\nclick right\n",  // the leave button's bottom right corner pixel, (202, 71)
+      {"--until", "20s"});
+  ASSERT_EQ(run.status, 0) << "the click on the leave button's corner left";
+  EXPECT_EQ(run.output, kExitMessage);
+  const auto shot = [&](const char* name) { return ReadWholeFile(run.directory + "/" + name); };
+  ASSERT_FALSE(shot("far.png").empty());
+  // The shots are compared as they are, not printed.
+  EXPECT_TRUE(shot("far.png") == shot("corner.png")) << "the pointer stops at (210, 190)";
+  EXPECT_FALSE(shot("corner.png") == shot("left.png")) << "column 209 is not the last it reaches";
+  EXPECT_FALSE(shot("corner.png") == shot("up.png")) << "row 189 is not the last it reaches";
 }
 
 }  // namespace
