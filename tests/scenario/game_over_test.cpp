@@ -1,5 +1,5 @@
 // Games ended on the headless machine: the buried walkers, the look at the filled board, and the
-// table on the screen and in the file, across a restart.
+// table on the screen and in the file, across a restart and among the ties of a prepared file.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -7,16 +7,22 @@
 #include <vector>
 
 #include "scores/score_file.h"
+#include "scores/score_table.h"
+#include "tests/support/frame_dump.h"
+#include "tests/support/game_on_test_machine.h"
 #include "tests/support/headless_run.h"
 
 namespace {
 
+using krablo_test::Area;
+using krablo_test::Dump;
 using krablo_test::HeadlessResult;
 using krablo_test::kLeaveFromTheTable;
 using krablo_test::kQuitGameAndLeave;
 using krablo_test::ReadFileBytes;
 using krablo_test::RunHeadless;
 using krablo_test::RunHeadlessAgain;
+using krablo_test::RunHeadlessOn;
 using krablo_test::TraceLines;
 
 const std::vector<std::string> kSeed = {"--seed", "4242"};
@@ -111,6 +117,57 @@ TEST(GameOver, TheFinishedGameIsHighlightedInTheTableAndKeptInTheFileAcrossARest
   EXPECT_EQ(HighlightedRow(again, "table"), 0);
   EXPECT_EQ(StoredEntry(again, 0).keys, 0u);
   EXPECT_EQ(StoredEntry(again, 1).keys, 3u) << "the first game, read back from the file";
+}
+
+ScoreEntry Ranked(const char* name, int32_t score) {
+  ScoreEntry e;
+  e.Name = MakeName(name);
+  e.Score = score;
+  e.Level = 3;
+  e.Lines = static_cast<uint16_t>(10 + name[0]);
+  e.CrushedCount = 4;
+  e.KeyPresses = static_cast<uint32_t>(100 + name[0]);
+  return e;
+}
+
+// The table the game should show: drawn by the game's own routine on the test machine.
+class GameOverOnAPreparedFile : public krablo_test::GameOnTestMachine {
+ protected:
+  std::vector<uint8_t> TableScreen(const ScoreTable& table, uint16_t highlight) {
+    DrawScoreTable(table, highlight);
+    return TableArea(ScreenNow());
+  }
+  // What the table covers of the title screen, but for the frame's edges.
+  static std::vector<uint8_t> TableArea(const std::vector<uint8_t>& screen) { return Area(screen, 1, 1, 205, 192); }
+};
+
+// The game is started by a right click on the start button, and a right click ends the look
+// and then the table, where it lands on the start button again.
+TEST_F(GameOverOnAPreparedFile, TheGameGoesAboveItsTiesIsHighlightedThereWithItsNumbersAndIsWrittenSo) {
+  const std::string script =
+      "wait 1500ms\nmove 15 70\nclick right\nwait 2s\npress Left\npress Left\npress Right\nwait 500ms\n"
+      "press Esc\nwait 3s\nclick right\nwait 1s\ndump table\nclick right\nwait 1s\npress Esc\n";
+  // First alone on an empty table, to learn what the game scores.
+  const auto alone = RunHeadlessOn(ScoreFileFor({}, 4, 0, 0, "Zed"), script, kSeed);
+  ASSERT_EQ(alone.status, 0);
+  const ScoreEntry played = TableLeftBy(alone)[0];
+  EXPECT_EQ(played.Name.Text(), "Zed");
+  EXPECT_EQ(played.Level, 4) << "the start level of the file, the level it ended at";
+  EXPECT_EQ(played.KeyPresses, 3u);
+  EXPECT_EQ(std::vector<int>({played.Lines, played.CrushedCount}), std::vector<int>({0, 0}));
+
+  // The same game again, on a table where two entries share its Score.
+  const int32_t s = played.Score;
+  const ScoreTable before = {Ranked("Ace", s + 500), Ranked("Bee", s + 1), Ranked("Cat", s),     Ranked("Dog", s),
+                             Ranked("Eel", s - 1),   Ranked("Fox", s - 2), Ranked("Gnu", s - 2), Ranked("Hen", s - 9)};
+  const auto run = RunHeadlessOn(ScoreFileFor(before, 4, 0, 0, "Zed"), script, kSeed);
+  ASSERT_EQ(run.status, 0);
+  const ScoreTable after = {before[0], before[1], played, before[2], before[3], before[4], before[5], before[6]};
+  EXPECT_EQ(TableLeftBy(run), after) << "the newer game above the older ones of its Score, Hen gone";
+  EXPECT_EQ(HighlightedRow(run, "table"), 2);
+  EXPECT_TRUE(TableArea(Dump(run, "table")) == TableScreen(after, 2)) << "the table shown is the one written";
+  EXPECT_EQ(TraceLines(run, "vector 9 program").size(), 1u) << "the click on the table only ended it";
+  EXPECT_EQ(run.output, "Thank You for playing KRABLO... Dorvu\n");
 }
 
 }  // namespace
