@@ -453,7 +453,8 @@ TEST_F(PlayLoopSeams, AFreezeHoldsThePieceAndTheWalkersAndIsChargedUnlessItIsFre
       });
       At(ClocksFromMs(1700), [&] {
         EXPECT_EQ(int{PieceRow}, row) << "1.5 s at Level 2 would bring the piece down three rows";
-        EXPECT_EQ(frames_now() != frames, c.walkers_walk);
+        EXPECT_EQ(frames_now() != frames, c.walkers_walk)
+            << (c.walkers_walk ? "the walkers walk on" : "the walkers stand still");
         std::set<uint8_t> icons;
         for (size_t i = looks_from; i < looks_.size(); ++i) icons.insert(looks_[i].icon);
         EXPECT_GE(icons.size(), 3u) << "the panel icon moves on";
