@@ -55,7 +55,8 @@ TEST(BadInput, EachEndsTheRunWithStatusTwoAndSaysWhy) {
 
 // Starts krablo-headless in `directory` with `words`, its standard output on `out_fd`, its
 // standard error in the file "stderr" there, and `blocked` signals held back until it lets
-// them through itself.
+// them through itself. It runs in `directory` so that the score file it saves goes there too,
+// not into the folder the tests were started from.
 pid_t Spawn(const std::string& directory, std::vector<std::string> words, int out_fd, const sigset_t& blocked) {
   words.insert(words.begin(), KRABLO_HEADLESS_BINARY);
   std::vector<char*> argv;
@@ -63,6 +64,7 @@ pid_t Spawn(const std::string& directory, std::vector<std::string> words, int ou
   argv.push_back(nullptr);
   posix_spawn_file_actions_t files;
   posix_spawn_file_actions_init(&files);
+  posix_spawn_file_actions_addchdir_np(&files, directory.c_str());
   posix_spawn_file_actions_adddup2(&files, out_fd, STDOUT_FILENO);
   const std::string errors = directory + "/stderr";
   posix_spawn_file_actions_addopen(&files, STDERR_FILENO, errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
