@@ -1,0 +1,283 @@
+// The walkers where they meet the game: the play loop and the row clearing move, bear, redraw
+// and crush them as a player sees it. Most games here are played on a stage set while the
+// first piece, the bar, still hangs at the top: blocks at the bottom of the well and walkers
+// in the pockets between them, where they walk to and fro and stay in their cells.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "assets/resources.h"
+#include "graphics/image.h"
+#include "graphics/screen.h"
+#include "play/game_state.h"
+#include "play/play_loop.h"
+#include "playfield/board.h"
+#include "tests/support/game_test.h"
+#include "tests/support/memory_view.h"
+#include "walkers/walker.h"
+
+namespace {
+
+using krablo_test::ScreenAt;
+
+constexpr PieceKind kBar = 4;
+constexpr uint32_t kBarFirst = 1006;  // a time of day whose game begins with the bar
+constexpr uint8_t kWalkerLegs = 42;   // a colour only the walkers' legs have
+constexpr uint64_t kStageMs = 100;    // the bar is still in row 0 then
+
+struct Place {
+  int x, y;
+  bool operator==(const Place&) const = default;
+  bool operator<(const Place& o) const { return std::pair{x, y} < std::pair{o.x, o.y}; }
+};
+std::ostream& operator<<(std::ostream& out, const Place& p) { return out << "(" << p.x << "," << p.y << ")"; }
+
+Place PlaceOf(const Walker& w) { return {w.X, w.Y}; }
+int ColumnOf(const Walker& w) { return Walker::ColumnOf(w.X); }
+int RowOf(const Walker& w) { return Walker::RowOf(w.Y); }
+
+std::vector<const Walker*> ListedWalkers() {
+  std::vector<const Walker*> walkers;
+  for (const Walker* w = WalkerList; w != nullptr; w = w->next) walkers.push_back(w);
+  return walkers;
+}
+
+// The walker's picture is on the screen where its record says it stands.
+bool Shown(const Walker& w) {
+  const Image& picture = *WalkerFrames[w.Frame];
+  for (int r = 0; r < picture.Height(); ++r)
+    for (int c = 0; c < picture.Width(); ++c)
+      if (const uint8_t v = picture.Pixels()[r * picture.Width() + c]; v != 0 && ScreenAt(w.X + c, w.Y + r) != v)
+        return false;
+  return true;
+}
+
+// Walkers' legs on the screen outside the body of every walker in the list: a picture left
+// behind.
+std::vector<Place> StrayLegs() {
+  const std::vector<const Walker*> walkers = ListedWalkers();
+  std::vector<Place> stray;
+  for (int y = 0; y < 192; ++y)
+    for (int x = kBoardLeft; x <= kBoardRight; ++x) {
+      if (ScreenAt(x, y) != kWalkerLegs) continue;
+      const bool on_a_body = std::any_of(walkers.begin(), walkers.end(), [&](const Walker* w) {
+        return x >= w->X && x < w->X + kBodyWidth && y >= w->Y && y < w->Y + kCellHeight;
+      });
+      if (!on_a_body) stray.push_back({x, y});
+    }
+  return stray;
+}
+
+// The pixel rows of the population bar in the walkers' colour. It stands on row 114 and
+// reaches up 101 rows more for twenty.
+int PopulationShown() {
+  int length = 0;
+  for (int y = 13; y <= 114; ++y) length += ScreenAt(220, y) == 40;
+  return length;
+}
+int PopulationBarFor(int walkers) {
+  return walkers == 0 ? 0 : static_cast<int>(std::lround(walkers * 101.0 / 20)) + 1;
+}
+
+class WalkersInPlay : public krablo_test::GameTest {
+ protected:
+  void TearDown() override {
+    SoundOn = 0;
+    GameTest::TearDown();
+  }
+
+  // The bottom rows of the well as text, top row first and the last one row 23: '#' a block,
+  // '.' free.
+  static void SetRows(const std::vector<std::string>& rows) {
+    const int top = kFloorRow - static_cast<int>(rows.size());
+    for (size_t i = 0; i < rows.size(); ++i)
+      for (int c = 0; c < kBoardColumns; ++c)
+        Board[(top + i) * kBoardColumns + c] = rows[i][c] == '#' ? kFilled : kFree;
+  }
+  // A walker in the middle of the cell, facing right, at the head of the list.
+  static Walker* PutWalker(int column, int row, uint8_t frame = 0) {
+    return PutWalkerAt(static_cast<uint8_t>(kBoardLeft + kCellWidth * column + 2), row, frame);
+  }
+  static Walker* PutWalkerAt(uint8_t x, int row, uint8_t frame) {
+    SpawnWalker(x);
+    WalkerList->Y = static_cast<uint8_t>(kCellHeight * row);
+    WalkerList->Frame = frame;
+    return WalkerList;
+  }
+  // The play area drawn again as the Board and the walkers now are, with the bar over them.
+  static void Redraw() {
+    FillBox(kBoardLeft, 0, kBoardRight, 191, 0);
+    constexpr PieceShape kOneCell{};
+    for (int r = 0; r < kFloorRow; ++r)
+      for (int c = 0; c < kBoardColumns; ++c)
+        if (Board[r * kBoardColumns + c] == kFilled)
+          DrawShape(static_cast<int8_t>(c), static_cast<int8_t>(r), kOneCell, 8, 7);
+    for (const Walker* w : ListedWalkers()) PutImage(w->X, w->Y, true, *WalkerFrames[w->Frame]);
+    DrawShape(PieceColumn, PieceRow, CurrentShape, CurrentKind + 1, CurrentKind + 9);
+  }
+  // Sets the stage while the bar hangs in row 0: `setup` fills in the rows and the walkers.
+  void StageAt(uint64_t ms, std::function<void()> setup) {
+    At(ms, [setup = std::move(setup)] {
+      ASSERT_EQ(int{CurrentKind}, int{kBar});
+      ASSERT_EQ(int{PieceRow}, 0);
+      setup();
+      Redraw();
+    });
+  }
+  // `look` sees the game each time a sample begins to play.
+  void OnSampleStart(std::function<void()> look) {
+    OnTrace([look = std::move(look)](std::string_view event) {
+      if (event.starts_with("timer0 ") && event != "timer0 65536") look();
+    });
+  }
+  // Up stands the bar in column 4, Space drops it.
+  void DropUprightBar(uint64_t ms) {
+    Keys(ms, "Up");
+    Keys(ms + 50, "Space");
+  }
+};
+
+// --- rows cleared under the walkers ---
+
+// The bar stands in column 4 from row 19 to row 22 and fills rows 19 and 22. The walker above
+// comes down both rows and falls on into the pocket under it; the two between come down one;
+// the one on the floor stays. They are looked at as the row-clearing sound begins, before a
+// birth or a step.
+TEST_F(WalkersInPlay, WalkersAboveAClearedRowComeDownWithItAndTheOnesBelowStay) {
+  NewGame(kBarFirst);
+  struct Expected {
+    Walker* walker;
+    int row, column;
+  };
+  std::vector<Expected> expected;
+  StageAt(kStageMs, [&] {
+    SetRows({
+        "......#...",  // 17
+        "..#..#.#..",  // 18   a walker in column 6
+        "####.#####",  // 19   full with the bar
+        "##.#.#.###",  // 20   a walker in column 2; a hole in column 6
+        "####.###.#",  // 21   a walker in column 8
+        "####.#####",  // 22   full with the bar
+        "#.######.#",  // 23   a walker in column 1; a hole in column 8
+    });
+    expected = {
+        {PutWalker(1, 23), 23, 1},  // below both: stays
+        {PutWalker(8, 21), 23, 8},  // on row 22: down one, then into the hole under it
+        {PutWalker(2, 20), 21, 2},  // between them: down one
+        {PutWalker(6, 18), 21, 6},  // above both: down two, then into the hole under it
+    };
+    SoundOn = 1;
+  });
+  DropUprightBar(150);
+  bool looked = false;
+  OnSampleStart([&] {
+    if (Lines == 0 || looked) return;
+    looked = true;
+    ASSERT_EQ(Lines, 2) << "two rows went";
+    std::vector<const Walker*> oldest_first = ListedWalkers();
+    std::reverse(oldest_first.begin(), oldest_first.end());
+    ASSERT_EQ(oldest_first.size(), expected.size());
+    for (size_t i = 0; i < expected.size(); ++i) {
+      const Walker& w = *expected[i].walker;
+      EXPECT_EQ(oldest_first[i], &w) << "the list keeps its order";
+      EXPECT_EQ(RowOf(w), expected[i].row) << "walker " << i << " at " << PlaceOf(w);
+      EXPECT_EQ(w.Y % kCellHeight, 0) << "walker " << i << " rests on a block";
+      EXPECT_EQ(ColumnOf(w), expected[i].column) << "walker " << i << " at " << PlaceOf(w);
+      EXPECT_TRUE(Shown(w)) << "walker " << i << " is drawn where it stands, " << PlaceOf(w);
+    }
+    EXPECT_EQ(StrayLegs(), std::vector<Place>{}) << "no picture of a walker where none stands";
+  });
+  Keys(2500, "Esc");
+  Play();
+  EXPECT_TRUE(looked);
+}
+
+// --- births ---
+
+// Two rows go under the walkers standing on them: each brings a walker while there are fewer
+// than twenty, and the population bar shows how many there are.
+TEST_F(WalkersInPlay, EachClearedRowBringsAWalkerUntilThereAreTwenty) {
+  struct Case {
+    int before, after;
+  };
+  for (const Case c : {Case{0, 2}, Case{18, 20}, Case{19, 20}, Case{20, 20}}) {
+    NewGame(kBarFirst);
+    StageAt(kStageMs, [&] {
+      SetRows({"####.#####", "####.#####"});
+      constexpr int kAwayFromTheBar[] = {0, 1, 2, 7, 8, 9};
+      for (int i = 0; i < c.before; ++i) PutWalker(kAwayFromTheBar[i % 6], 21);
+    });
+    DropUprightBar(150);
+    int count = -1, listed = -1, bar = -1;
+    At(600, [&] {
+      EXPECT_EQ(Lines, 2);
+      count = WalkerCount;
+      listed = static_cast<int>(ListedWalkers().size());
+      bar = PopulationShown();
+    });
+    Keys(700, "Esc");
+    Play();
+    EXPECT_EQ(count, c.after) << c.before << " walkers before";
+    EXPECT_EQ(listed, c.after) << c.before << " walkers before";
+    EXPECT_EQ(bar, PopulationBarFor(c.after)) << c.before << " walkers before";
+  }
+}
+// --- the walkers a game starts with ---
+
+class StartWalkers : public krablo_test::GameTest {};
+
+// Over many times of day: a game with garbage starts with 1 to StartHeight walkers, twenty at
+// most, and both ends of that range come up; without garbage it starts with none. The game
+// is ended by Esc before any piece can lock on a walker.
+TEST_F(StartWalkers, AGameWithGarbageStartsWithOneToStartHeightWalkersButNeverMoreThanTwenty) {
+  struct Case {
+    uint8_t height;
+    int fewest, most;
+  };
+  for (const Case c : {Case{0, 0, 0}, Case{1, 1, 1}, Case{4, 1, 4}, Case{23, 1, 20}}) {
+    std::set<int> counts;
+    for (uint32_t time_of_day = 0; time_of_day < 200; ++time_of_day) {
+      NewGame(time_of_day);
+      StartHeight = c.height;
+      int count = -1;
+      AtGameEnd([&] { count = WalkerCount; });
+      Keys(300, "Esc");
+      Play();
+      counts.insert(count);
+    }
+    EXPECT_EQ(*counts.begin(), c.fewest) << "start height " << int{c.height};
+    EXPECT_EQ(*counts.rbegin(), c.most) << "start height " << int{c.height};
+  }
+}
+
+// Games whose first piece cannot enter the garbage end before any walker takes a step, so
+// they show where each walker was born: anywhere from X = 115 to 200, standing on the garbage.
+TEST_F(StartWalkers, WalkersAreBornAnywhereFromTheLeftWallToTheRightWall) {
+  std::set<int> births;
+  for (uint32_t time_of_day = 0; time_of_day < 300; ++time_of_day) {
+    NewGame(time_of_day);
+    StartHeight = 23;
+    AtGameEnd([&] {
+      if (GravityCount != 0) return;  // a piece came into play, and the walkers walked
+      for (const Walker* w : ListedWalkers()) {
+        births.insert(w->X);
+        const bool stands = Board[(RowOf(*w) + 1) * kBoardColumns + ColumnOf(*w)] == kFilled ||
+                            Board[(RowOf(*w) + 1) * kBoardColumns + Walker::ColumnOf(w->X + 4)] == kFilled;
+        EXPECT_TRUE(stands && w->Y % kCellHeight == 0) << "a walker at " << PlaceOf(*w) << " stands on a block";
+      }
+    });
+    Keys(300, "Esc");
+    Play();
+  }
+  ASSERT_GE(births.size(), 40u) << "births enough to reach both walls";
+  EXPECT_EQ(*births.begin(), 115);
+  EXPECT_EQ(*births.rbegin(), 200);
+}
+
+}  // namespace
