@@ -16,6 +16,7 @@
 #include "graphics/image.h"
 #include "graphics/screen.h"
 #include "play/game_state.h"
+#include "play/panels.h"
 #include "play/play_loop.h"
 #include "playfield/board.h"
 #include "tests/support/game_test.h"
@@ -110,7 +111,8 @@ class WalkersInPlay : public krablo_test::GameTest {
     WalkerList->Frame = frame;
     return WalkerList;
   }
-  // The play area drawn again as the Board and the walkers now are, with the bar over them.
+  // The play area drawn again as the Board and the walkers now are, with the bar over them,
+  // and the population bar as it stands.
   static void Redraw() {
     FillBox(kBoardLeft, 0, kBoardRight, 191, 0);
     constexpr PieceShape kOneCell{};
@@ -120,6 +122,7 @@ class WalkersInPlay : public krablo_test::GameTest {
           DrawShape(static_cast<int8_t>(c), static_cast<int8_t>(r), kOneCell, 8, 7);
     for (const Walker* w : ListedWalkers()) PutImage(w->X, w->Y, true, *WalkerFrames[w->Frame]);
     DrawShape(PieceColumn, PieceRow, CurrentShape, CurrentKind + 1, CurrentKind + 9);
+    ShowPopulation();
   }
   // Sets the stage while the bar hangs in row 0: `setup` fills in the rows and the walkers.
   void StageAt(uint64_t ms, std::function<void()> setup) {
@@ -228,6 +231,37 @@ TEST_F(WalkersInPlay, EachClearedRowBringsAWalkerUntilThereAreTwenty) {
     EXPECT_EQ(bar, PopulationBarFor(c.after)) << c.before << " walkers before";
   }
 }
+// --- crushes ---
+
+// The bar dropped onto the floor lands on the first and the third walker of the list; the
+// second, born between them and standing clear, lives on and walks on alone.
+TEST_F(WalkersInPlay, ASweepThatCrushesTheFirstAndTheThirdWalkerLeavesTheSecondWalking) {
+  NewGame(kBarFirst);
+  Walker* survivor = nullptr;
+  StageAt(kStageMs, [&] {
+    PutWalker(6, 23);             // third in the list: under the bar's right end
+    survivor = PutWalker(8, 23);  // second
+    PutWalker(3, 23);             // first: under the bar's left end
+  });
+  Keys(150, "Space");
+  std::vector<int> xs;
+  for (uint64_t ms : {300, 1000, 1700}) {
+    At(ms, [&] {
+      ASSERT_EQ(CrushedCount, 2) << "the bar crushed two";
+      ASSERT_EQ(ListedWalkers(), std::vector<const Walker*>{survivor}) << "only the second is left";
+      EXPECT_EQ(WalkerCount, 1);
+      EXPECT_EQ(PopulationShown(), PopulationBarFor(1));
+      EXPECT_TRUE(Shown(*survivor)) << PlaceOf(*survivor);
+      EXPECT_EQ(StrayLegs(), std::vector<Place>{});
+      xs.push_back(survivor->X);
+    });
+  }
+  Keys(1800, "Esc");
+  Play();
+  ASSERT_EQ(xs.size(), 3u);
+  EXPECT_TRUE(xs[0] != xs[1] && xs[1] != xs[2]) << "it walks on: X " << xs[0] << ", " << xs[1] << ", " << xs[2];
+}
+
 // --- the walkers a game starts with ---
 
 class StartWalkers : public krablo_test::GameTest {};
