@@ -29,7 +29,6 @@ using krablo_test::ScreenAt;
 
 constexpr PieceKind kBar = 4;
 constexpr uint32_t kBarFirst = 1006;  // a time of day whose game begins with the bar
-constexpr uint8_t kWalkerLegs = 42;   // a colour only the walkers' legs have
 constexpr uint64_t kStageMs = 100;    // the bar is still in row 0 then
 
 struct Place {
@@ -59,18 +58,29 @@ bool Shown(const Walker& w) {
   return true;
 }
 
-// Walkers' legs on the screen outside the body of every walker in the list: a picture left
-// behind.
-std::vector<Place> StrayLegs() {
+bool InFilledCell(int x, int y) {
+  return Board[(y / kCellHeight) * kBoardColumns + (x - kBoardLeft) / kCellWidth] == kFilled;
+}
+bool InThePiece(int x, int y) {
+  return std::any_of(CurrentShape.begin(), CurrentShape.end(), [&](PieceCell cell) {
+    return PieceColumn + cell.dx == (x - kBoardLeft) / kCellWidth && PieceRow + cell.dy == y / kCellHeight;
+  });
+}
+bool OnAWalker(int x, int y) {
   const std::vector<const Walker*> walkers = ListedWalkers();
+  return std::any_of(walkers.begin(), walkers.end(), [&](const Walker* w) {
+    return x >= w->X && x < w->X + kBodyWidth && y >= w->Y && y < w->Y + kCellHeight;
+  });
+}
+
+// Pixels of the play area that are not black, though they lie on no block, no cell of the
+// piece in play and no walker's body: what a walker left behind.
+std::vector<Place> StrayPixels() {
   std::vector<Place> stray;
-  for (int y = 0; y < 192; ++y)
+  for (int y = 0; y < kFloorRow * kCellHeight; ++y)
     for (int x = kBoardLeft; x <= kBoardRight; ++x) {
-      if (ScreenAt(x, y) != kWalkerLegs) continue;
-      const bool on_a_body = std::any_of(walkers.begin(), walkers.end(), [&](const Walker* w) {
-        return x >= w->X && x < w->X + kBodyWidth && y >= w->Y && y < w->Y + kCellHeight;
-      });
-      if (!on_a_body) stray.push_back({x, y});
+      const uint8_t v = ScreenAt(x, y);
+      if (v != 0 && v != 16 && !InFilledCell(x, y) && !InThePiece(x, y) && !OnAWalker(x, y)) stray.push_back({x, y});
     }
   return stray;
 }
@@ -194,7 +204,7 @@ TEST_F(WalkersInPlay, WalkersAboveAClearedRowComeDownWithItAndTheOnesBelowStay) 
       EXPECT_EQ(ColumnOf(w), expected[i].column) << "walker " << i << " at " << PlaceOf(w);
       EXPECT_TRUE(Shown(w)) << "walker " << i << " is drawn where it stands, " << PlaceOf(w);
     }
-    EXPECT_EQ(StrayLegs(), std::vector<Place>{}) << "no picture of a walker where none stands";
+    EXPECT_EQ(StrayPixels(), std::vector<Place>{}) << "no picture of a walker where none stands";
   });
   Keys(2500, "Esc");
   Play();
@@ -231,6 +241,56 @@ TEST_F(WalkersInPlay, EachClearedRowBringsAWalkerUntilThereAreTwenty) {
     EXPECT_EQ(bar, PopulationBarFor(c.after)) << c.before << " walkers before";
   }
 }
+// --- walking ---
+
+// On each row a walker can stand on, a walker walks between a wall and a block three columns
+// away: it turns at the wall and at the block and nowhere else, stays on its row, leaves no
+// picture behind, and the well's edges stay as they were drawn. Each side has a game of its
+// own, so that the other side's blocks lie nowhere near the one looked at.
+TEST_F(WalkersInPlay, WalkersTurnAtTheWallsAndAtBlocksBesideThemOnEveryRow) {
+  struct Side {
+    const char* name;
+    int column, block;  // the walker's column, the block in its row
+    std::vector<int> floor;   // the blocks it walks on, in the row below
+    uint8_t frame;
+    int fewest_x, most_x;
+  };
+  const Side sides[] = {{"right", 8, 7, {8, 9}, 0, 187, 200}, {"left", 1, 2, {0, 1}, 8, 115, 128}};
+  for (const Side& side : sides) {
+    for (int row = 0; row < kFloorRow; ++row) {
+      NewGame(kBarFirst);
+      Walker* walker = nullptr;
+      StageAt(kStageMs, [&] {
+        SetRows(std::vector<std::string>(kFloorRow - row, ".........."));
+        Board[row * kBoardColumns + side.block] = kFilled;
+        if (row + 1 < kFloorRow)
+          for (int c : side.floor) Board[(row + 1) * kBoardColumns + c] = kFilled;
+        walker = PutWalker(side.column, row, side.frame);
+      });
+      std::set<int> xs, ys;
+      std::vector<Place> stray;
+      bool edges_kept = true;
+      for (uint64_t ms = kStageMs + 10; ms < 4500; ms += 55) {
+        At(ms, [&] {
+          xs.insert(walker->X);
+          ys.insert(walker->Y);
+          if (stray.empty()) stray = StrayPixels();
+          for (int y = 0; y <= 192; ++y) edges_kept &= ScreenAt(114, y) == 8 && ScreenAt(205, y) == 15;
+          for (int x = 115; x <= 204; ++x) edges_kept &= ScreenAt(x, 192) == 15;
+        });
+      }
+      Keys(4500, "Esc");
+      Play();
+      const std::string where = std::string(side.name) + " side, row " + std::to_string(row);
+      EXPECT_EQ(*xs.begin(), side.fewest_x) << where << ": turns at the wall or the block";
+      EXPECT_EQ(*xs.rbegin(), side.most_x) << where << ": turns at the wall or the block";
+      EXPECT_EQ(ys, std::set<int>{8 * row}) << where << ": stays on its row";
+      EXPECT_EQ(stray, std::vector<Place>{}) << where << ": every step erases the picture before it";
+      EXPECT_TRUE(edges_kept) << where;
+    }
+  }
+}
+
 // --- crushes ---
 
 // The bar dropped onto the floor lands on the first and the third walker of the list; the
@@ -252,7 +312,7 @@ TEST_F(WalkersInPlay, ASweepThatCrushesTheFirstAndTheThirdWalkerLeavesTheSecondW
       EXPECT_EQ(WalkerCount, 1);
       EXPECT_EQ(PopulationShown(), PopulationBarFor(1));
       EXPECT_TRUE(Shown(*survivor)) << PlaceOf(*survivor);
-      EXPECT_EQ(StrayLegs(), std::vector<Place>{});
+      EXPECT_EQ(StrayPixels(), std::vector<Place>{});
       xs.push_back(survivor->X);
     });
   }
