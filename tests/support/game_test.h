@@ -37,10 +37,7 @@ class GameTest : public MachineTest {
     machine.SetTrace([this](std::string_view line) {
       if (on_trace_) on_trace_(line.substr(line.find(' ') + 1));
     });
-    // Played without sound unless a test asks for it, so that the times after a game begins
-    // are those of the play alone and not of its sounds.
     StartSampleService();
-    SoundOn = 0;
     // Walkers fall at once, as before the delay is calibrated, for the same reason; and the
     // command line is a plain one. A test run before in the same process may have left either.
     LoopsPerMs = 0;
@@ -50,11 +47,15 @@ class GameTest : public MachineTest {
     on_trace_ = nullptr;  // it may look at what the test body held
     FreeFont(GameFont);
     StartLevel = StartHeight = 0;
+    SoundOn = 0;
   }
 
   // The next game starts now, with the generator seeded as start-up seeds it from the time
-  // of day, and the play flags as a game finds them when no key is held.
+  // of day, and the play flags as a game finds them when no key is held. It is played without
+  // sound unless the test switches it on afterwards, so that the times after a game begins
+  // are those of the play alone and not of its sounds.
   void NewGame(uint32_t bios_ticks) {
+    SoundOn = 0;
     SetBiosWord(platform::bda::kTickCount, static_cast<uint16_t>(bios_ticks));
     SetBiosWord(platform::bda::kTickCount + 2, static_cast<uint16_t>(bios_ticks >> 16));
     Randomize();

@@ -98,10 +98,6 @@ int PopulationBarFor(int walkers) {
 
 class WalkersInPlay : public krablo_test::GameTest {
  protected:
-  void TearDown() override {
-    SoundOn = 0;
-    GameTest::TearDown();
-  }
 
   // The bottom rows of the well as text, top row first and the last one row 23: '#' a block,
   // '.' free.
@@ -320,6 +316,87 @@ TEST_F(WalkersInPlay, ASweepThatCrushesTheFirstAndTheThirdWalkerLeavesTheSecondW
   Play();
   ASSERT_EQ(xs.size(), 3u);
   EXPECT_TRUE(xs[0] != xs[1] && xs[1] != xs[2]) << "it walks on: X " << xs[0] << ", " << xs[1] << ", " << xs[2];
+}
+
+// The splash of a walker crushed in play, centred on its body but never above the screen:
+// which of the three pictures it is, where it stands, and whether the screen shows it there.
+struct Splash {
+  int picture = -1, x = 0, y = 0;
+};
+Splash SplashShownOver(const Walker& w) {
+  Splash shown;
+  for (int i = 0; i < 3; ++i) {
+    const Image& picture = *SplatPictures[i];
+    const int x = w.X + 2 - picture.Width() / 2, y = std::max(0, w.Y + 4 - picture.Height() / 2);
+    bool all = true;
+    for (int r = 0; r < picture.Height() && all; ++r)
+      for (int c = 0; c < picture.Width() && all; ++c)
+        if (const uint8_t v = picture.Pixels()[r * picture.Width() + c]; v != 0) all = ScreenAt(x + c, y + r) == v;
+    if (all) {
+      EXPECT_EQ(shown.picture, -1) << "one splash at a time";
+      shown = {i, x, y};
+    }
+  }
+  return shown;
+}
+
+// A walker on the floor under the dropped bar, and one in row 0 under the bar that cannot
+// leave row 0: each splash shows for as long as its sound plays, and what lay under it is
+// back afterwards, the well's bottom edge too. The numbers drawn before the crush are shifted
+// game by game, so that each case meets all three pictures.
+TEST_F(WalkersInPlay, TheSplashOfAWalkerCrushedInPlayIsCentredOnItsBodyAndTakenOffAgain) {
+  struct Case {
+    const char* name;
+    int row;         // the walker's, in column 3 under the bar's left end
+    bool drop;       // the bar is dropped; else it rests in row 0 on blocks under it
+  };
+  for (const Case c : {Case{"on the floor", 23, true}, Case{"in row 0", 0, false}}) {
+    std::set<int> pictures;
+    for (int shift = 0; shift < 12; ++shift) {
+      NewGame(kBarFirst);
+      Walker* walker = nullptr;
+      StageAt(kStageMs, [&] {
+        if (!c.drop)
+          for (int col = 3; col <= 6; ++col) Board[1 * kBoardColumns + col] = kFilled;
+        walker = PutWalker(3, c.row);
+        for (int i = 0; i < shift; ++i) Random(3);
+        SoundOn = 1;
+      });
+      if (c.drop) Keys(150, "Space");
+      std::vector<uint8_t> before;
+      Splash splash;
+      bool crushed = false;  // and destroyed soon after
+      OnSampleStart([&] {
+        if (walker == nullptr || crushed) return;
+        if (!walker->IsCrushed()) {  // the click of the landing, before the lock
+          before.assign(krablo_test::Screen(), krablo_test::Screen() + 64000);
+          return;
+        }
+        crushed = true;
+        splash = SplashShownOver(*walker);
+      });
+      std::vector<Place> stray;
+      bool restored = false;
+      At(2500, [&] {
+        ASSERT_EQ(CrushedCount, 1);
+        stray = StrayPixels();
+        if (splash.picture < 0 || before.empty()) return;
+        const Image& picture = *SplatPictures[splash.picture];
+        restored = true;
+        for (int y = splash.y; y < splash.y + picture.Height(); ++y)
+          for (int x = splash.x; x < splash.x + picture.Width(); ++x)
+            if (y >= kFloorRow * kCellHeight) restored &= ScreenAt(x, y) == before[y * 320 + x];
+      });
+      Keys(2600, "Esc");
+      Play();
+      const std::string where = std::string(c.name) + ", shift " + std::to_string(shift);
+      ASSERT_NE(splash.picture, -1) << where << ": a splash centred on the walker";
+      pictures.insert(splash.picture);
+      EXPECT_EQ(stray, std::vector<Place>{}) << where << ": the splash is gone from the well";
+      EXPECT_TRUE(restored) << where << ": the edge under the well is back";
+    }
+    EXPECT_EQ(pictures, (std::set<int>{0, 1, 2})) << c.name;
+  }
 }
 
 // --- the walkers a game starts with ---
