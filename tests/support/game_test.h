@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "assets/resources.h"
 #include "common/random.h"
@@ -35,7 +36,7 @@ class GameTest : public MachineTest {
     FillResourceTables();
     SaveKeyboardVector();
     machine.SetTrace([this](std::string_view line) {
-      if (on_trace_) on_trace_(line.substr(line.find(' ') + 1));
+      for (const auto& look : trace_looks_) look(line.substr(line.find(' ') + 1));
     });
     StartSampleService();
     // Walkers fall at once, as before the delay is calibrated, for the same reason; and the
@@ -44,7 +45,7 @@ class GameTest : public MachineTest {
     FreeFreezeSwitch = PlainPauseSwitch = 0;
   }
   void TearDown() override {
-    on_trace_ = nullptr;  // it may look at what the test body held
+    trace_looks_.clear();  // they may look at what the test body held
     FreeFont(GameFont);
     StartLevel = StartHeight = 0;
     SoundOn = 0;
@@ -63,6 +64,7 @@ class GameTest : public MachineTest {
     GravityCount = 0;
     start_ = machine.now();
     actions_planned_ = actions_done_ = 0;
+    trace_looks_.clear();
   }
   void At(uint64_t ms, std::function<void()> action) {
     ++actions_planned_;
@@ -80,8 +82,8 @@ class GameTest : public MachineTest {
     if (press) At(ms, [this, k = *key] { machine.keyboard().Press(k, machine.now()); });
     if (release) At(ms + 10, [this, k = *key] { machine.keyboard().Release(k, machine.now()); });
   }
-  // Every trace event of the games from now on, without its time.
-  void OnTrace(std::function<void(std::string_view event)> look) { on_trace_ = std::move(look); }
+  // Every trace event of this game from now on, without its time.
+  void OnTrace(std::function<void(std::string_view event)> look) { trace_looks_.push_back(std::move(look)); }
   // The game's end hands the keyboard back first and then fills the Board and crushes the
   // walkers: `look` sees the game as it left them.
   void AtGameEnd(std::function<void()> look) {
@@ -105,7 +107,7 @@ class GameTest : public MachineTest {
  private:
   platform::Clocks start_ = 0;
   int actions_planned_ = 0, actions_done_ = 0;
-  std::function<void(std::string_view)> on_trace_;
+  std::vector<std::function<void(std::string_view)>> trace_looks_;
 };
 
 }  // namespace krablo_test

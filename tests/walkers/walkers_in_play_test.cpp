@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <set>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -30,6 +31,7 @@ using krablo_test::ScreenAt;
 constexpr PieceKind kBar = 4;
 constexpr uint32_t kBarFirst = 1006;  // a time of day whose game begins with the bar
 constexpr uint64_t kStageMs = 100;    // the bar is still in row 0 then
+constexpr std::string_view kChirpStart = "tone 1193";  // 1000 Hz, where a landing chirp begins
 
 struct Place {
   int x, y;
@@ -154,57 +156,83 @@ class WalkersInPlay : public krablo_test::GameTest {
 
 // --- rows cleared under the walkers ---
 
-// The bar stands in column 4 from row 19 to row 22 and fills rows 19 and 22. The walker above
-// comes down both rows and falls on into the pocket under it; the two between come down one;
-// the one on the floor stays. They are looked at as the row-clearing sound begins, before a
+// The bar stands in column 4 from row 19 to row 22 and fills two rows: far apart, or side by
+// side, when the second comes to the same place as the first. Walkers above both come down
+// two rows, those between them one, those below stay, and each walker that then stands over
+// a hole falls on into it. They are looked at as the row-clearing sound begins, before a
 // birth or a step.
 TEST_F(WalkersInPlay, WalkersAboveAClearedRowComeDownWithItAndTheOnesBelowStay) {
-  NewGame(kBarFirst);
-  struct Expected {
-    Walker* walker;
-    int row, column;
+  struct Pocket {
+    int column, row, row_after;  // a walker in its pocket, and the row it must be in after
   };
-  std::vector<Expected> expected;
-  StageAt(kStageMs, [&] {
-    SetRows({
-        "......#...",  // 17
-        "..#..#.#..",  // 18   a walker in column 6
-        "####.#####",  // 19   full with the bar
-        "##.#.#.###",  // 20   a walker in column 2; a hole in column 6
-        "####.###.#",  // 21   a walker in column 8
-        "####.#####",  // 22   full with the bar
-        "#.######.#",  // 23   a walker in column 1; a hole in column 8
+  struct Stage {
+    const char* name;
+    std::vector<std::string> rows;  // from row 17 or 18 down to row 23
+    std::vector<Pocket> walkers;    // oldest first
+    int falls;                      // how many fall on, each landing with its chirp
+  };
+  const Stage stages[] = {
+      {"rows 19 and 22",
+       {
+           "......#...",  // 17
+           "..#..#.#..",  // 18   a walker in column 6
+           "####.#####",  // 19   full with the bar
+           "##.#.#.###",  // 20   a walker in column 2; a hole in column 6
+           "####.###.#",  // 21   a walker in column 8
+           "####.#####",  // 22   full with the bar
+           "#.######.#",  // 23   a walker in column 1; a hole in column 8
+       },
+       {{1, 23, 23}, {8, 21, 23}, {2, 20, 21}, {6, 18, 21}},
+       2},
+      {"rows 21 and 22",
+       {
+           "......#...",  // 18
+           ".....#.#..",  // 19   a walker in column 6
+           "##.#.###.#",  // 20   walkers in columns 2 and 8
+           "####.#####",  // 21   full with the bar
+           "####.#####",  // 22   full with the bar
+           "#.######.#",  // 23   a walker in column 1; a hole in column 8
+       },
+       {{1, 23, 23}, {8, 20, 23}, {2, 20, 22}, {6, 19, 21}},
+       1},
+  };
+  for (const Stage& stage : stages) {
+    NewGame(kBarFirst);
+    std::vector<Walker*> walkers;
+    StageAt(kStageMs, [&] {
+      SetRows(stage.rows);
+      for (const Pocket& p : stage.walkers) walkers.push_back(PutWalker(p.column, p.row));
+      SoundOn = 1;
     });
-    expected = {
-        {PutWalker(1, 23), 23, 1},  // below both: stays
-        {PutWalker(8, 21), 23, 8},  // on row 22: down one, then into the hole under it
-        {PutWalker(2, 20), 21, 2},  // between them: down one
-        {PutWalker(6, 18), 21, 6},  // above both: down two, then into the hole under it
-    };
-    SoundOn = 1;
-  });
-  DropUprightBar(150);
-  bool looked = false;
-  OnSampleStart([&] {
-    if (Lines == 0 || looked) return;
-    looked = true;
-    ASSERT_EQ(Lines, 2) << "two rows went";
-    std::vector<const Walker*> oldest_first = ListedWalkers();
-    std::reverse(oldest_first.begin(), oldest_first.end());
-    ASSERT_EQ(oldest_first.size(), expected.size());
-    for (size_t i = 0; i < expected.size(); ++i) {
-      const Walker& w = *expected[i].walker;
-      EXPECT_EQ(oldest_first[i], &w) << "the list keeps its order";
-      EXPECT_EQ(RowOf(w), expected[i].row) << "walker " << i << " at " << PlaceOf(w);
-      EXPECT_EQ(w.Y % kCellHeight, 0) << "walker " << i << " rests on a block";
-      EXPECT_EQ(ColumnOf(w), expected[i].column) << "walker " << i << " at " << PlaceOf(w);
-      EXPECT_TRUE(Shown(w)) << "walker " << i << " is drawn where it stands, " << PlaceOf(w);
-    }
-    EXPECT_EQ(StrayPixels(), std::vector<Place>{}) << "no picture of a walker where none stands";
-  });
-  Keys(2500, "Esc");
-  Play();
-  EXPECT_TRUE(looked);
+    DropUprightBar(150);
+    int chirps = 0;
+    OnTrace([&](std::string_view event) { chirps += event == kChirpStart; });
+    bool looked = false;
+    OnSampleStart([&] {
+      if (Lines == 0 || looked) return;
+      looked = true;
+      ASSERT_EQ(Lines, 2) << stage.name;
+      EXPECT_EQ(chirps, stage.falls) << stage.name << ": landing chirps";
+      std::vector<const Walker*> oldest_first = ListedWalkers();
+      std::reverse(oldest_first.begin(), oldest_first.end());
+      ASSERT_EQ(oldest_first, std::vector<const Walker*>(walkers.begin(), walkers.end()))
+          << stage.name << ": the list keeps its walkers and their order";
+      for (size_t i = 0; i < walkers.size(); ++i) {
+        const Walker& w = *walkers[i];
+        const std::string which = std::string(stage.name) + ": the walker from column " +
+                                  std::to_string(stage.walkers[i].column) + ", row " +
+                                  std::to_string(stage.walkers[i].row);
+        EXPECT_EQ(RowOf(w), stage.walkers[i].row_after) << which << ", now at " << PlaceOf(w);
+        EXPECT_EQ(w.Y % kCellHeight, 0) << which << " rests on a block";
+        EXPECT_EQ(ColumnOf(w), stage.walkers[i].column) << which << ", now at " << PlaceOf(w);
+        EXPECT_TRUE(Shown(w)) << which << " is drawn where it stands, " << PlaceOf(w);
+      }
+      EXPECT_EQ(StrayPixels(), std::vector<Place>{}) << stage.name << ": no picture of a walker where none stands";
+    });
+    Keys(2500, "Esc");
+    Play();
+    EXPECT_TRUE(looked) << stage.name;
+  }
 }
 
 // --- births ---
