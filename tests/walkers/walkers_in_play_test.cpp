@@ -432,26 +432,30 @@ TEST_F(WalkersInPlay, TheSplashOfAWalkerCrushedInPlayIsCentredOnItsBodyAndTakenO
 class StartWalkers : public krablo_test::GameTest {};
 
 // Over many times of day: a game with garbage starts with 1 to StartHeight walkers, twenty at
-// most, and both ends of that range come up; without garbage it starts with none. The game
-// is ended by Esc before any piece can lock on a walker.
+// most, and both ends of that range come up; without garbage it starts with none. The
+// population bar shows them. The game is ended by Esc before any piece can lock on a walker.
 TEST_F(StartWalkers, AGameWithGarbageStartsWithOneToStartHeightWalkersButNeverMoreThanTwenty) {
   struct Case {
     uint8_t height;
     int fewest, most;
   };
   for (const Case c : {Case{0, 0, 0}, Case{1, 1, 1}, Case{4, 1, 4}, Case{23, 1, 20}}) {
-    std::set<int> counts;
+    std::set<int> counts, counts_shown_wrong;
     for (uint32_t time_of_day = 0; time_of_day < 200; ++time_of_day) {
       NewGame(time_of_day);
       StartHeight = c.height;
       int count = -1;
-      AtGameEnd([&] { count = WalkerCount; });
+      AtGameEnd([&] {
+        count = WalkerCount;
+        if (PopulationShown() != PopulationBarFor(count)) counts_shown_wrong.insert(count);
+      });
       Keys(300, "Esc");
       Play();
       counts.insert(count);
     }
     EXPECT_EQ(*counts.begin(), c.fewest) << "start height " << int{c.height};
     EXPECT_EQ(*counts.rbegin(), c.most) << "start height " << int{c.height};
+    EXPECT_EQ(counts_shown_wrong, std::set<int>{}) << "start height " << int{c.height} << ": the population bar";
   }
 }
 
