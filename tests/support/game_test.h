@@ -39,8 +39,9 @@ class GameTest : public MachineTest {
       for (const auto& look : trace_looks_) look(line.substr(line.find(' ') + 1));
     });
     StartSampleService();
-    // Walkers fall at once, as before the delay is calibrated, for the same reason; and the
-    // command line is a plain one. A test run before in the same process may have left either.
+    // Walkers fall at once, as before the delay is calibrated, so that the times after a game
+    // begins are those of the play and not of the falls; and the command line is a plain one.
+    // A test run before in the same process may have left either.
     LoopsPerMs = 0;
     FreeFreezeSwitch = PlainPauseSwitch = 0;
   }
@@ -66,6 +67,7 @@ class GameTest : public MachineTest {
     actions_planned_ = actions_done_ = 0;
     trace_looks_.clear();
   }
+  // `action` runs `ms` milliseconds of machine time after the game began.
   void At(uint64_t ms, std::function<void()> action) {
     ++actions_planned_;
     machine.scheduler().At(start_ + platform::ClocksFromMs(ms), [this, action](platform::Clocks) {
@@ -94,8 +96,8 @@ class GameTest : public MachineTest {
   // A game that does not end as it should is ended by Esc after a minute.
   void Play() {
     const auto esc = *platform::KeyFromName("Esc");
-    const auto safety = machine.scheduler().At(start_ + 60 * platform::kPitHz,
-                                               [this, esc](platform::Clocks) { machine.keyboard().Press(esc, machine.now()); });
+    const auto safety = machine.scheduler().At(
+        start_ + 60 * platform::kPitHz, [this, esc](platform::Clocks) { machine.keyboard().Press(esc, machine.now()); });
     InstallGameTick();
     PlayGame();
     RemoveGameTick();

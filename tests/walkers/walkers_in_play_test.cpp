@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <functional>
+#include <ostream>
 #include <set>
 #include <string>
 #include <string_view>
@@ -100,7 +102,6 @@ int PopulationBarFor(int walkers) {
 
 class WalkersInPlay : public krablo_test::GameTest {
  protected:
-
   // The bottom rows of the well as text, top row first and the last one row 23: '#' a block,
   // '.' free.
   static void SetRows(const std::vector<std::string>& rows) {
@@ -109,12 +110,10 @@ class WalkersInPlay : public krablo_test::GameTest {
       for (int c = 0; c < kBoardColumns; ++c)
         Board[(top + i) * kBoardColumns + c] = rows[i][c] == '#' ? kFilled : kFree;
   }
-  // A walker in the middle of the cell, facing right, at the head of the list.
+  // A walker born in the middle of the cell and put in its row, at the head of the list; frame
+  // 0 faces right, frame 8 left.
   static Walker* PutWalker(int column, int row, uint8_t frame = 0) {
-    return PutWalkerAt(static_cast<uint8_t>(kBoardLeft + kCellWidth * column + 2), row, frame);
-  }
-  static Walker* PutWalkerAt(uint8_t x, int row, uint8_t frame) {
-    SpawnWalker(x);
+    SpawnWalker(static_cast<uint8_t>(kBoardLeft + kCellWidth * column + 2));
     WalkerList->Y = static_cast<uint8_t>(kCellHeight * row);
     WalkerList->Frame = frame;
     return WalkerList;
@@ -133,15 +132,16 @@ class WalkersInPlay : public krablo_test::GameTest {
     ShowPopulation();
   }
   // Sets the stage while the bar hangs in row 0: `setup` fills in the rows and the walkers.
-  void StageAt(uint64_t ms, std::function<void()> setup) {
-    At(ms, [setup = std::move(setup)] {
+  void SetStage(std::function<void()> setup) {
+    At(kStageMs, [setup = std::move(setup)] {
       ASSERT_EQ(int{CurrentKind}, int{kBar});
       ASSERT_EQ(int{PieceRow}, 0);
       setup();
       Redraw();
     });
   }
-  // `look` sees the game each time a sample begins to play.
+  // `look` sees the game each time a sample begins to play: the sample player sets the timer
+  // to the sample's rate.
   void OnSampleStart(std::function<void()> look) {
     OnTrace([look = std::move(look)](std::string_view event) {
       if (event.starts_with("timer0 ") && event != "timer0 65536") look();
@@ -199,7 +199,7 @@ TEST_F(WalkersInPlay, WalkersAboveAClearedRowComeDownWithItAndTheOnesBelowStay) 
   for (const Stage& stage : stages) {
     NewGame(kBarFirst);
     std::vector<Walker*> walkers;
-    StageAt(kStageMs, [&] {
+    SetStage([&] {
       SetRows(stage.rows);
       for (const Pocket& p : stage.walkers) walkers.push_back(PutWalker(p.column, p.row));
       SoundOn = 1;
@@ -245,7 +245,7 @@ TEST_F(WalkersInPlay, EachClearedRowBringsAWalkerUntilThereAreTwenty) {
   };
   for (const Case c : {Case{0, 2}, Case{18, 20}, Case{19, 20}, Case{20, 20}}) {
     NewGame(kBarFirst);
-    StageAt(kStageMs, [&] {
+    SetStage([&] {
       SetRows({"####.#####", "####.#####"});
       constexpr int kAwayFromTheBar[] = {0, 1, 2, 7, 8, 9};
       for (int i = 0; i < c.before; ++i) PutWalker(kAwayFromTheBar[i % 6], 21);
@@ -265,6 +265,7 @@ TEST_F(WalkersInPlay, EachClearedRowBringsAWalkerUntilThereAreTwenty) {
     EXPECT_EQ(bar, PopulationBarFor(c.after)) << c.before << " walkers before";
   }
 }
+
 // --- walking ---
 
 // On each row a walker can stand on, a walker walks between a wall and a block three columns
@@ -274,8 +275,8 @@ TEST_F(WalkersInPlay, EachClearedRowBringsAWalkerUntilThereAreTwenty) {
 TEST_F(WalkersInPlay, WalkersTurnAtTheWallsAndAtBlocksBesideThemOnEveryRow) {
   struct Side {
     const char* name;
-    int column, block;  // the walker's column, the block in its row
-    std::vector<int> floor;   // the blocks it walks on, in the row below
+    int column, block;       // the walker's column, the block in its row
+    std::vector<int> floor;  // the blocks it walks on, in the row below
     uint8_t frame;
     int fewest_x, most_x;
   };
@@ -284,7 +285,7 @@ TEST_F(WalkersInPlay, WalkersTurnAtTheWallsAndAtBlocksBesideThemOnEveryRow) {
     for (int row = 0; row < kFloorRow; ++row) {
       NewGame(kBarFirst);
       Walker* walker = nullptr;
-      StageAt(kStageMs, [&] {
+      SetStage([&] {
         SetRows(std::vector<std::string>(kFloorRow - row, ".........."));
         Board[row * kBoardColumns + side.block] = kFilled;
         if (row + 1 < kFloorRow)
@@ -322,7 +323,7 @@ TEST_F(WalkersInPlay, WalkersTurnAtTheWallsAndAtBlocksBesideThemOnEveryRow) {
 TEST_F(WalkersInPlay, ASweepThatCrushesTheFirstAndTheThirdWalkerLeavesTheSecondWalking) {
   NewGame(kBarFirst);
   Walker* survivor = nullptr;
-  StageAt(kStageMs, [&] {
+  SetStage([&] {
     PutWalker(6, 23);             // third in the list: under the bar's right end
     survivor = PutWalker(8, 23);  // second
     PutWalker(3, 23);             // first: under the bar's left end
@@ -375,15 +376,15 @@ Splash SplashShownOver(const Walker& w) {
 TEST_F(WalkersInPlay, TheSplashOfAWalkerCrushedInPlayIsCentredOnItsBodyAndTakenOffAgain) {
   struct Case {
     const char* name;
-    int row;         // the walker's, in column 3 under the bar's left end
-    bool drop;       // the bar is dropped; else it rests in row 0 on blocks under it
+    int row;    // the walker's, in column 3 under the bar's left end
+    bool drop;  // the bar is dropped; else it rests in row 0 on blocks under it
   };
   for (const Case c : {Case{"on the floor", 23, true}, Case{"in row 0", 0, false}}) {
     std::set<int> pictures;
     for (int shift = 0; shift < 12; ++shift) {
       NewGame(kBarFirst);
       Walker* walker = nullptr;
-      StageAt(kStageMs, [&] {
+      SetStage([&] {
         if (!c.drop)
           for (int col = 3; col <= 6; ++col) Board[1 * kBoardColumns + col] = kFilled;
         walker = PutWalker(3, c.row);
@@ -478,7 +479,7 @@ TEST_F(StartWalkers, WalkersAreBornAnywhereFromTheLeftWallToTheRightWall) {
     Keys(300, "Esc");
     Play();
   }
-  ASSERT_GE(births.size(), 40u) << "births enough to reach both walls";
+  ASSERT_GE(births.size(), 40u) << "births at many places";
   EXPECT_EQ(*births.begin(), 115);
   EXPECT_EQ(*births.rbegin(), 200);
 }
