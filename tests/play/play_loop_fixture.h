@@ -2,33 +2,16 @@
 // keys pressed and looks taken at chosen machine times after each game begins, and the
 // Board, the walkers and the screen kept as they stood when the game ended.
 #pragma once
-#include <gtest/gtest.h>
-
-#include <functional>
-#include <optional>
+#include <cstdint>
 #include <ostream>
 #include <set>
-#include <string>
-#include <string_view>
 #include <utility>
 #include <vector>
 
-#include "assets/resources.h"
-#include "common/random.h"
-#include "graphics/font.h"
 #include "play/game_state.h"
-#include "play/keyboard_handler.h"
-#include "play/play_loop.h"
-#include "platform/keys.h"
-#include "platform/memory.h"
 #include "playfield/board.h"
-#include "shell/game_options.h"
-#include "shell/switches.h"
-#include "sound/delay.h"
-#include "sound/sample_player.h"
-#include "sound/timer_tick.h"
+#include "tests/support/game_test.h"
 #include "tests/support/memory_view.h"
-#include "tests/support/test_machine.h"
 #include "walkers/walker.h"
 
 // Shapes in failure messages as their cells.
@@ -79,32 +62,16 @@ inline CellSet PieceCells() {
   return cells;
 }
 
-class PlayLoop : public MachineTest {
+// The game's end hands the keyboard back first and then fills the Board and crushes the
+// walkers: each game keeps what it left as the Board and the screen held at that moment.
+class PlayLoop : public GameTest {
  protected:
-  explicit PlayLoop(platform::MachineConfig config = {}) : MachineTest(std::move(config)) {}
-  void SetUp() override {
-    LoadFont(PackedGameFont, GameFont);
-    FillResourceTables();
-    SaveKeyboardVector();
-    machine.SetTrace([this](std::string_view line) {
-      if (line.ends_with("vector 9 bios")) KeepTheGameAsItEnds();
-    });
-    // Played without sound, so that the times after a game begins are those of the play
-    // alone and not of its sounds.
-    StartSampleService();
-    SoundOn = 0;
-    // Walkers fall at once, as before the delay is calibrated, for the same reason; and the
-    // command line is a plain one. A test run before in the same process may have left either.
-    LoopsPerMs = 0;
-    FreeFreezeSwitch = PlainPauseSwitch = 0;
-  }
-  void TearDown() override {
-    FreeFont(GameFont);
-    StartLevel = StartHeight = 0;
-  }
+  explicit PlayLoop(platform::MachineConfig config = {}) : GameTest(std::move(config)) {}
 
-  // The game's end hands the keyboard back first and then fills the Board and crushes the
-  // walkers: what the game left is what the Board and the screen hold at that moment.
+  void NewGame(uint32_t bios_ticks) {
+    GameTest::NewGame(bios_ticks);
+    AtGameEnd([this] { KeepTheGameAsItEnds(); });
+  }
   void KeepTheGameAsItEnds() {
     board_at_end_ = Board;
     screen_at_end_.assign(Screen(), Screen() + 64000);
@@ -115,52 +82,9 @@ class PlayLoop : public MachineTest {
     }
   }
 
-  // The next game starts now, with the generator seeded as start-up seeds it from the time
-  // of day, and the play flags as a game finds them when no key is held.
-  void NewGame(uint32_t bios_ticks) {
-    SetBiosWord(platform::bda::kTickCount, static_cast<uint16_t>(bios_ticks));
-    SetBiosWord(platform::bda::kTickCount + 2, static_cast<uint16_t>(bios_ticks >> 16));
-    Randomize();
-    MoveLeft = MoveRight = TurnPiece = DropPiece = QuitRequest = Frozen = BossRequest = FreezeCharge = 0;
-    GravityCount = 0;
-    start_ = machine.now();
-  }
-  void At(platform::Clocks after_start, std::function<void()> action) {
-    ++actions_planned_;
-    machine.scheduler().At(start_ + after_start, [this, action](platform::Clocks) {
-      ++actions_done_;
-      action();
-    });
-  }
-  // "+Key" presses, "-Key" releases, "Key" presses and releases 10 ms later.
-  void Keys(uint64_t ms, const std::string& word) {
-    const bool press = word[0] != '-', release = word[0] != '+';
-    const std::optional<platform::Key> key =
-        platform::KeyFromName(word[0] == '+' || word[0] == '-' ? word.substr(1) : word);
-    ASSERT_TRUE(key.has_value()) << word;
-    const platform::Clocks when = platform::ClocksFromMs(ms);
-    if (press) At(when, [this, k = *key] { machine.keyboard().Press(k, machine.now()); });
-    if (release) At(when + platform::ClocksFromMs(10), [this, k = *key] { machine.keyboard().Release(k, machine.now()); });
-  }
-  // A game that does not end as it should is ended by Esc after a minute.
-  void Play() {
-    const auto esc = *platform::KeyFromName("Esc");
-    const auto safety = machine.scheduler().At(start_ + 60 * platform::kPitHz, [this, esc](platform::Clocks) {
-      machine.keyboard().Press(esc, machine.now());
-    });
-    InstallGameTick();
-    PlayGame();
-    RemoveGameTick();
-    machine.scheduler().Cancel(safety);
-    RunFor(platform::ClocksFromMs(20));  // the release of the key that ended the game
-    EXPECT_EQ(actions_done_, actions_planned_) << "the game ended before all its keys and looks";
-  }
-
-  platform::Clocks start_ = 0;
   BoardCells board_at_end_{};
   std::vector<uint8_t> screen_at_end_;
   CellSet walker_cells_at_end_;
-  int actions_planned_ = 0, actions_done_ = 0;
 };
 
 }  // namespace krablo_test

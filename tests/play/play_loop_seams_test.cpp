@@ -99,7 +99,6 @@ class PlayLoopSeams : public krablo_test::PlayLoop {
 
   void SetUp() override {
     PlayLoop::SetUp();
-    SoundOn = 1;
     machine.SetTrace([this](std::string_view line) { Traced(line); });
     LookAgain();
   }
@@ -109,9 +108,10 @@ class PlayLoopSeams : public krablo_test::PlayLoop {
     PlayLoop::TearDown();
   }
 
-  // `set_up` runs once the game's start sample has ended, with the first piece at the top
-  // and not yet fallen, from where the times of At and Keys then count.
+  // The game is heard; `set_up` runs once its start sample has ended, with the first piece at
+  // the top and not yet fallen, from where the times of At and Keys then count.
   void Prepare(std::function<void()> set_up) {
+    SoundOn = 1;
     set_up_ = std::move(set_up);
     heard_.clear();
     rests_ = esc_after_rests_ = 0;

@@ -31,6 +31,7 @@ namespace krablo_test {
 
 class GameTest : public MachineTest {
  protected:
+  explicit GameTest(platform::MachineConfig config = {}) : MachineTest(std::move(config)) {}
   void SetUp() override {
     LoadFont(PackedGameFont, GameFont);
     FillResourceTables();
@@ -67,10 +68,10 @@ class GameTest : public MachineTest {
     actions_planned_ = actions_done_ = 0;
     trace_looks_.clear();
   }
-  // `action` runs `ms` milliseconds of machine time after the game began.
-  void At(uint64_t ms, std::function<void()> action) {
+  // `action` runs `after_start` of machine time after the game began.
+  void At(platform::Clocks after_start, std::function<void()> action) {
     ++actions_planned_;
-    machine.scheduler().At(start_ + platform::ClocksFromMs(ms), [this, action](platform::Clocks) {
+    machine.scheduler().At(start_ + after_start, [this, action](platform::Clocks) {
       ++actions_done_;
       action();
     });
@@ -81,8 +82,9 @@ class GameTest : public MachineTest {
     const std::optional<platform::Key> key =
         platform::KeyFromName(word[0] == '+' || word[0] == '-' ? word.substr(1) : word);
     ASSERT_TRUE(key.has_value()) << word;
-    if (press) At(ms, [this, k = *key] { machine.keyboard().Press(k, machine.now()); });
-    if (release) At(ms + 10, [this, k = *key] { machine.keyboard().Release(k, machine.now()); });
+    const platform::Clocks when = platform::ClocksFromMs(ms);
+    if (press) At(when, [this, k = *key] { machine.keyboard().Press(k, machine.now()); });
+    if (release) At(when + platform::ClocksFromMs(10), [this, k = *key] { machine.keyboard().Release(k, machine.now()); });
   }
   // Every trace event of this game from now on, without its time.
   void OnTrace(std::function<void(std::string_view event)> look) { trace_looks_.push_back(std::move(look)); }
@@ -106,8 +108,9 @@ class GameTest : public MachineTest {
     EXPECT_EQ(actions_done_, actions_planned_) << "the game ended before all its keys and looks";
   }
 
+  platform::Clocks start_ = 0;  // when the game began, from where At and Keys count
+
  private:
-  platform::Clocks start_ = 0;
   int actions_planned_ = 0, actions_done_ = 0;
   std::vector<std::function<void(std::string_view)>> trace_looks_;
 };

@@ -29,6 +29,7 @@
 namespace {
 
 using krablo_test::ScreenAt;
+using platform::ClocksFromMs;
 
 constexpr PieceKind kBar = 4;
 constexpr uint32_t kBarFirst = 1006;  // a time of day whose game begins with the bar
@@ -133,7 +134,7 @@ class WalkersInPlay : public krablo_test::GameTest {
   }
   // Sets the stage while the bar hangs in row 0: `setup` fills in the rows and the walkers.
   void SetStage(std::function<void()> setup) {
-    At(kStageMs, [setup = std::move(setup)] {
+    At(ClocksFromMs(kStageMs), [setup = std::move(setup)] {
       ASSERT_EQ(int{CurrentKind}, int{kBar});
       ASSERT_EQ(int{PieceRow}, 0);
       setup();
@@ -252,7 +253,7 @@ TEST_F(WalkersInPlay, EachClearedRowBringsAWalkerUntilThereAreTwenty) {
     });
     DropUprightBar(150);
     int count = -1, listed = -1, bar = -1;
-    At(600, [&] {
+    At(ClocksFromMs(600), [&] {
       EXPECT_EQ(Lines, 2);
       count = WalkerCount;
       listed = static_cast<int>(ListedWalkers().size());
@@ -296,7 +297,7 @@ TEST_F(WalkersInPlay, WalkersTurnAtTheWallsAndAtBlocksBesideThemOnEveryRow) {
       std::vector<Place> stray;
       bool edges_kept = true;
       for (uint64_t ms = kStageMs + 10; ms < 4500; ms += 55) {
-        At(ms, [&] {
+        At(ClocksFromMs(ms), [&] {
           xs.insert(walker->X);
           ys.insert(walker->Y);
           if (stray.empty()) stray = StrayPixels();
@@ -331,7 +332,7 @@ TEST_F(WalkersInPlay, ASweepThatCrushesTheFirstAndTheThirdWalkerLeavesTheSecondW
   Keys(150, "Space");
   std::vector<int> xs;
   for (uint64_t ms : {300, 1000, 1700}) {
-    At(ms, [&] {
+    At(ClocksFromMs(ms), [&] {
       ASSERT_EQ(CrushedCount, 2) << "the bar crushed two";
       ASSERT_EQ(ListedWalkers(), std::vector<const Walker*>{survivor}) << "only the second is left";
       EXPECT_EQ(WalkerCount, 1);
@@ -406,7 +407,7 @@ TEST_F(WalkersInPlay, TheSplashOfAWalkerCrushedInPlayIsCentredOnItsBodyAndTakenO
       });
       std::vector<Place> stray;
       bool restored = false;
-      At(2500, [&] {
+      At(ClocksFromMs(2500), [&] {
         ASSERT_EQ(CrushedCount, 1);
         stray = StrayPixels();
         if (splash.picture < 0 || before.empty()) return;
