@@ -9,6 +9,7 @@
 
 #include "platform/display.h"
 #include "platform/headless/png_writer.h"
+#include "tests/corpus/corpus_words.h"
 
 namespace corpus_test {
 namespace {
@@ -71,7 +72,8 @@ std::vector<Input> InputOf(const std::string& recording) {
 }
 
 Replay ReplayRecording(const std::string& recording, const std::vector<double>& look_ms) {
-  const krablo_test::HeadlessResult run = krablo_test::RunHeadless(WithDumps(recording, look_ms));
+  const krablo_test::HeadlessResult run =
+      krablo_test::RunHeadless(WithDumps(recording, look_ms), {}, GameWords(recording));
   Replay replay;
   replay.status = run.status;
   replay.errors = run.errors;

@@ -34,6 +34,7 @@ struct Replay {
 };
 
 // `look_ms` in the order the frames are wanted; a time after the program's end gets no frame.
+// The game is given the words the recording asks for.
 Replay ReplayRecording(const std::string& recording, const std::vector<double>& look_ms);
 
 std::vector<Input> InputOf(const std::string& recording);

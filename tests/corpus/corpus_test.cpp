@@ -149,27 +149,43 @@ void Rewrite(const std::string& recording, const fs::path& digest_path, const fs
   std::printf("rewrote %s and %zu frames in %s\n", digest_path.c_str(), checkpoints.size(), frames.c_str());
 }
 
-// The first entry that moved, with the expected and the actual frame written out.
+// What moved between two entries of the same kind and time: "trace", "frame", both, or the
+// score file.
+std::string WhatMoved(const Entry& was, const Entry& is) {
+  if (was.kind == "score") return "score file";
+  std::string what;
+  if (was.lines != is.lines || was.trace_hash != is.trace_hash) what = "trace";
+  if (was.frame_hash != is.frame_hash) what += what.empty() ? "frame" : " and frame";
+  return what.empty() ? "its time" : what;
+}
+
+// The first checkpoint that moved, with its kept and its new frame written out, and the look
+// or score line that moved first if that came before it; empty when nothing moved.
 std::string FirstMove(const std::string& name, const std::vector<Entry>& kept, const std::vector<Entry>& now,
                       const Replay& replay, const std::vector<double>& times, const fs::path& frames) {
-  size_t i = 0;
-  while (i < kept.size() && i < now.size() && kept[i] == now[i]) ++i;
-  if (i == kept.size() && i == now.size()) return "";
-  Entry none;
-  none.kind = "(none)";
-  const Entry was = i < kept.size() ? kept[i] : none;
-  const Entry is = i < now.size() ? now[i] : none;
-  std::string what = was.kind == "score" ? "score file" : was.trace_hash != is.trace_hash ? "trace" : "frame";
-  std::string message = name + ": the first " + was.kind + " that moved is at " + MsText(was.ms) + " ms (" + what +
-                        ")\n  kept: " + Describe(was) + "\n  now:  " + Describe(is);
-  if (was.kind == "checkpoint" || was.kind == "look") {
+  if (kept == now) return "";
+  if (kept.size() != now.size()) {
+    return name + ": the digest has " + std::to_string(kept.size()) + " lines, the replay " +
+           std::to_string(now.size()) + "; rewrite it if the change means it";
+  }
+  std::string message = name + ":";
+  for (size_t i = 0; i < kept.size(); ++i) {
+    if (kept[i] == now[i]) continue;
+    const std::string moved = "\n  kept: " + Describe(kept[i]) + "\n  now:  " + Describe(now[i]);
+    if (kept[i].kind != "checkpoint") {
+      if (message == name + ":") message += " first a " + kept[i].kind + " moved (" + WhatMoved(kept[i], now[i]) + ")" + moved;
+      continue;
+    }
     const fs::path out = kFailureDir / name;
+    fs::remove_all(out);
     fs::create_directories(out);
-    const auto at = std::find_if(times.begin(), times.end(), [&](double t) { return std::abs(t - was.ms) < 1e-3; });
-    const fs::path actual = out / (MsText(was.ms) + "-actual.png"), expected = out / (MsText(was.ms) + "-expected.png");
-    if (at != times.end()) corpus_test::WriteFramePng(actual, replay.looks[at - times.begin()]);
-    if (fs::exists(FramePath(frames, was.ms))) fs::copy_file(FramePath(frames, was.ms), expected, fs::copy_options::overwrite_existing);
-    message += "\n  frames: " + expected.string() + " (kept, for checkpoints), " + actual.string() + " (now)";
+    const fs::path expected = out / (MsText(kept[i].ms) + "-expected.png");
+    const fs::path actual = out / (MsText(kept[i].ms) + "-actual.png");
+    fs::copy_file(FramePath(frames, kept[i].ms), expected, fs::copy_options::overwrite_existing);
+    corpus_test::WriteFramePng(actual, replay.looks[std::find(times.begin(), times.end(), kept[i].ms) - times.begin()]);
+    return message + "\n the first checkpoint that moved is at " + MsText(kept[i].ms) + " ms of machine time (" +
+           WhatMoved(kept[i], now[i]) + ")" + moved + "\n  its frames: " + expected.string() + " (kept), " +
+           actual.string() + " (now)";
   }
   return message;
 }

@@ -2,7 +2,8 @@
 // program on virtual time, and writes its input as a script of the headless runner, with the
 // trace of the run beside it (the same lines krablo-headless --trace writes), so that a replay
 // can be held to the same run. The program keeps its score file in a fresh folder of its own.
-// Usage: krablo-corpus-placer --list | NAME SCRIPT TRACE
+// Usage: krablo-corpus-placer --list | --words NAME | NAME SCRIPT TRACE
+// --words prints the words the recording's program is given, which a replay must be given too.
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -14,6 +15,7 @@
 #include "platform/machine.h"
 #include "shell/main_line.h"
 #include "tests/corpus/placer/driver.h"
+#include "tests/corpus/corpus_words.h"
 #include "tests/corpus/placer/plan.h"
 
 namespace {
@@ -56,8 +58,13 @@ const corpus::Recording* Find(const std::string& name) {
   return nullptr;
 }
 
+std::vector<std::string> WordsOf(const corpus::Recording& recording) {
+  return recording.plain_pause ? corpus_test::GameWords(corpus_test::kPlainPauseNote + std::string("\n"))
+                               : std::vector<std::string>{};
+}
+
 int Usage() {
-  std::fprintf(stderr, "usage: krablo-corpus-placer --list | NAME SCRIPT TRACE\n");
+  std::fprintf(stderr, "usage: krablo-corpus-placer --list | --words NAME | NAME SCRIPT TRACE\n");
   return 2;
 }
 
@@ -66,6 +73,12 @@ int Usage() {
 int main(int argc, char** argv) {
   if (argc == 2 && std::string(argv[1]) == "--list") {
     for (const corpus::Recording& r : corpus::Recordings()) std::printf("%s\n", r.name.c_str());
+    return 0;
+  }
+  if (argc == 3 && std::string(argv[1]) == "--words") {
+    const corpus::Recording* recording = Find(argv[2]);
+    if (recording == nullptr) return Usage();
+    for (const std::string& word : WordsOf(*recording)) std::printf("%s\n", word.c_str());
     return 0;
   }
   if (argc != 4) return Usage();
@@ -77,12 +90,14 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "krablo-corpus-placer: cannot write %s or %s\n", argv[2], argv[3]);
     return 1;
   }
+  if (recording->plain_pause) recorder.Note(0, corpus_test::kPlainPauseNote);
   char folder[] = "/tmp/krablo-corpus-XXXXXX";
   if (mkdtemp(folder) == nullptr) return 1;
 
   platform::MachineConfig config;
   config.time_of_day_ticks = recording->seed;
   config.file_directory = folder;
+  config.command_line = WordsOf(*recording);
   PlacerHost host(recorder, trace, folder);
   platform::Machine machine(config, host);
   corpus::RecordedInput input(machine, recorder);

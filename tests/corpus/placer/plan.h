@@ -11,7 +11,7 @@ namespace corpus {
 
 // At the start of a chosen piece, before it is moved.
 enum class Special {
-  BossScreen,  // Tab, a look at the text screen, Esc
+  BossScreen,  // Tab, a look at the text screen (or the plain pause with its switch), Esc
   Freeze,      // Backspace, a while frozen, Backspace
   SoundSwitch  // the grave accent
 };
@@ -46,6 +46,7 @@ struct Recording {
   std::string name;
   uint32_t seed = 0;
   std::vector<Step> steps;
+  bool plain_pause = false;  // the program is given the plain-pause switch word
 };
 
 // The recordings of the corpus, by name.

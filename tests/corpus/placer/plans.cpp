@@ -65,7 +65,8 @@ class Steps {
 
 // CrushMode Off: the title and the table left alone for a minute, a name typed, buttons
 // clicked; a long clean game that fills the population and is ended by Esc after the boss
-// screen, a freeze and the sound off and on; then a game that hunts walkers until it tops out.
+// screen, a freeze and the sound off and on; a game that hunts walkers until it tops out; and
+// a long one from the fifth level, faster, that keeps its well for the bar.
 Recording CrushModeOff() {
   Steps s;
   s.Wait(1500).Wait(65000);
@@ -75,6 +76,8 @@ Recording CrushModeOff() {
   s.AfterTheGame();
   s.Press("Down", 2).Press("Enter");
   s.Game(Plan(Aim{false, 1}, 60, Ending::Blocked));
+  s.AfterTheGame().Press("Right", 4).Press("Enter");
+  s.Game(Plan(Aim{true, 0}, 250, Ending::Blocked));
   s.AfterTheGame().Press("Esc");
   return {"crush_off", 3001, s.Done()};
 }
@@ -92,10 +95,22 @@ Recording CrushModeOn() {
   return {"crush_on", 4242, s.Done()};
 }
 
+// The plain-pause switch and CrushMode On, switched by its key: a clean game that pays the
+// walkers no heed, paused twice on the way, and ended by Esc.
+Recording PlainPause() {
+  Steps s;
+  s.Wait(1500).Press("Tab").Type("cy").Press("Enter");
+  s.Game(Plan(Aim{true, 0}, 110, Ending::Esc, {{15, Special::BossScreen}, {50, Special::BossScreen}}));
+  s.AfterTheGame().Press("Esc");
+  Recording r{"plain_pause", 1500, s.Done()};
+  r.plain_pause = true;
+  return r;
+}
+
 }  // namespace
 
 const std::vector<Recording>& Recordings() {
-  static const std::vector<Recording> recordings = {CrushModeOff(), CrushModeOn()};
+  static const std::vector<Recording> recordings = {CrushModeOff(), CrushModeOn(), PlainPause()};
   return recordings;
 }
 
