@@ -11,11 +11,21 @@ namespace corpus_test {
 namespace {
 
 constexpr double kSampleClockDivisor = 54;
+constexpr size_t kDumpBytes = 64000 + 768;
+// A look's time as the digest writes it, to a ten-thousandth of a millisecond.
+constexpr double kSameLook = 1e-3;
+constexpr double kNeverEnded = 1e12;
 // The title screen is looked at just before the pointer is hidden for the game, whose screen
 // is drawn soon after.
 constexpr double kBeforePointerHidden = 0.02;
-constexpr int kOffWidth = 14;
+// A resting piece is looked at inside its click, which lasts 21 ms.
+constexpr double kInsideTheClick = 5;
+// The rows a piece completes are cleared within this of its click, after any splat.
+constexpr double kClearAfterClick = 1500;
+// A freeze is looked at twice after Backspace: the Board stands still between the looks.
+constexpr double kFreezeLooks[] = {300, 1300};
 constexpr double kIdleMs = 29000;  // the title screen and the table give way after about 30 s
+constexpr int kOffWidth = 14;      // "On" is 11 pixels of the game font wide, "Off" 15
 
 struct NamedSample {
   const char* name;
@@ -61,7 +71,7 @@ std::vector<Span> SampleSpans(const std::vector<TraceLine>& trace) {
 // the plain pause hand the keyboard back in between.
 struct Game {
   double title_ms = -1;  // the title screen's last moment before the game, its pointer hidden
-  double start = 0, end = 1e12;
+  double start = 0, end = kNeverEnded;
   bool boss_screen = false;
 };
 
@@ -98,8 +108,8 @@ std::vector<double> ClearingRests(const std::vector<Span>& spans) {
     if (spans[i].name != "ClickSample") continue;
     size_t next = i + 1;
     while (next < spans.size() && spans[next].name.rfind("SplatSample", 0) == 0) ++next;
-    if (next < spans.size() && spans[next].name == "RowClearSample" && spans[next].start - spans[i].end < 1500) {
-      looks.push_back(spans[i].start + 5);
+    if (next < spans.size() && spans[next].name == "RowClearSample" && spans[next].start - spans[i].end < kClearAfterClick) {
+      looks.push_back(spans[i].start + kInsideTheClick);
     }
   }
   return looks;
@@ -112,8 +122,6 @@ std::vector<double> Given(const std::vector<Input>& input, const std::string& co
     if (i.command == command) at.push_back(i.ms);
   return at;
 }
-
-constexpr double kFreezeLooks[] = {300, 1300};
 
 // --- reading frames ---
 
@@ -135,8 +143,7 @@ int FullRowsShown(const Frame& f) {
 // The population bar at the right filled to its top.
 bool FullPopulationShown(const Frame& f) { return Pixel(f, 221, 13) == 40; }
 
-// The CrushMode box of the title screen says "On" (11 pixels of the game font wide), not the
-// wider "Off" (15).
+// The CrushMode box of the title screen says "On", not the wider "Off".
 bool CrushModeOnShown(const Frame& f) {
   const uint8_t face = Pixel(f, 9, 114);
   int left = 320, right = -1;
@@ -168,7 +175,7 @@ class Reached {
   Reached(const Replay& replay, const std::vector<double>& look_ms) : replay_(replay), look_ms_(look_ms) {}
   const Frame* LookAt(double ms) const {
     for (size_t i = 0; i < look_ms_.size(); ++i)
-      if (look_ms_[i] == ms && replay_.looks[i].size() == 64768) return &replay_.looks[i];
+      if (std::abs(look_ms_[i] - ms) < kSameLook && replay_.looks[i].size() == kDumpBytes) return &replay_.looks[i];
     return nullptr;
   }
   void Add(const std::string& event) { events.insert(event); }
@@ -181,6 +188,7 @@ class Reached {
 
 void AddSoundEvents(const std::vector<Span>& spans, const std::vector<TraceLine>& trace, Reached& reached) {
   for (const Span& s : spans) reached.Add(s.name);
+  // The chirp starts at 1000 Hz, the pause's beep is 400 Hz: timer divisors 1193 and 2982.
   for (const TraceLine& line : trace) {
     if (line.event == "tone 1193") reached.Add("landing chirp");
     if (line.event == "tone 2982") reached.Add("pause beeps");
@@ -197,11 +205,12 @@ void AddGameEvents(const Replay& replay, const std::vector<Game>& games, const s
       if (s.name.rfind("SplatSample", 0) == 0 && title) reached.Add(CrushModeOnShown(*title) ? "crush on" : "crush off");
       if (s.name == "StartUpSample") reached.Add("level-up");
     }
+    // Esc ends a game within the row's fall it comes in; a game no key ended saw none a while.
     const auto esc = Given(replay.input, "down Esc");
     const bool by_esc = std::any_of(esc.begin(), esc.end(), [&](double t) { return t >= g.end - 500 && t <= g.end; });
     const bool keyless = std::none_of(esc.begin(), esc.end(), [&](double t) { return t >= g.end - 2000 && t <= g.end; });
-    if (g.end < 1e12 && by_esc) reached.Add("game over by Esc");
-    if (g.end < 1e12 && keyless) reached.Add("game over by a piece that cannot enter");
+    if (g.end < kNeverEnded && by_esc) reached.Add("game over by Esc");
+    if (g.end < kNeverEnded && keyless) reached.Add("game over by a piece that cannot enter");
   }
   for (double look : ClearingRests(spans)) {
     const Frame* f = reached.LookAt(look);
@@ -227,6 +236,8 @@ void AddInputEvents(const Replay& replay, const std::vector<Game>& games, const 
     };
     if (!within(graves[i], graves[i + 1]) && within(graves[i + 1], g->end)) reached.Add("sound off and on");
   }
+  // A click on a button clicks at once; a click on the start button starts the game after
+  // the fades.
   for (double press : Given(replay.input, "mousedown left")) {
     if (GameAt(games, press)) continue;
     const bool clicked_a_command = std::any_of(spans.begin(), spans.end(), [&](const Span& s) {
@@ -261,6 +272,13 @@ const std::vector<std::string>& CorpusEvents() {
       "sound off and on", "game over by a piece that cannot enter", "game over by Esc", "table entry",
       "idle turns", "title clicks"};
   return events;
+}
+
+std::vector<double> GameEnds(const std::vector<TraceLine>& trace) {
+  std::vector<double> ends;
+  for (const Game& g : Games(trace))
+    if (g.end < kNeverEnded) ends.push_back(g.end);
+  return ends;
 }
 
 std::vector<double> WantedLooks(const std::vector<TraceLine>& trace, const std::vector<Input>& input) {

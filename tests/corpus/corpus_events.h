@@ -14,6 +14,10 @@ namespace corpus_test {
 // Every event the corpus is meant to reach, in the order they are reported.
 const std::vector<std::string>& CorpusEvents();
 
+// When each game ended: its keyboard handler going out for good, not for the boss screen or
+// the plain pause.
+std::vector<double> GameEnds(const std::vector<TraceLine>& trace);
+
 // The machine times at which the events below want a look at the frame, found in the trace
 // and the input.
 std::vector<double> WantedLooks(const std::vector<TraceLine>& trace, const std::vector<Input>& input);

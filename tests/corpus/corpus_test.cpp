@@ -1,8 +1,8 @@
 // The last net: whole games recorded by the corpus's placer (tests/corpus/placer, remade by
 // tests/corpus/remake), each replayed on krablo-headless and held to its digest beside it,
 // NAME.digest: at every checkpoint (every 30 s of machine time and each game's end) the trace
-// so far (how many lines, and their hash), the frame's hash (the frame buffer and the DAC),
-// the frames the events below look at, and at the end the score file's hash. The checkpoints'
+// so far (how many lines, and their hash) and the frame's hash (the frame buffer and the
+// DAC); the frames the events look at; and at the end the whole trace and the score file. The checkpoints'
 // frames are kept as PNG files in NAME/, to be looked at when one moves.
 //
 // A change that is meant to move them rewrites the digests and the frames on purpose:
@@ -13,7 +13,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -29,7 +28,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-using corpus_test::Frame;
 using corpus_test::HashOf;
 using corpus_test::Replay;
 using corpus_test::TraceLine;
@@ -39,11 +37,13 @@ const fs::path kFailureDir = KRABLO_BINARY_DIR "/corpus-failures";
 constexpr double kCheckpointEvery = 30000;
 
 // One line of a digest: a checkpoint keeps the trace so far and a frame kept as PNG; a look
-// keeps a frame the events read; the score line the score file at the end.
+// keeps a frame the events read; the end keeps the whole trace, the score line the score
+// file the run left.
 struct Entry {
-  std::string kind;  // "checkpoint", "look", "score"
+  std::string kind;  // "checkpoint", "look", "end", "score"
   double ms = 0;
-  std::string lines, trace_hash, frame_hash;
+  std::string lines, trace_hash;
+  std::string hash;  // the frame's, or the score file's
   bool operator==(const Entry&) const = default;
 };
 
@@ -54,31 +54,37 @@ std::string MsText(double ms) {
 }
 
 std::string Describe(const Entry& e) {
-  if (e.kind == "score") return "score file " + e.frame_hash;
-  std::string text = e.kind + " at " + MsText(e.ms) + " ms: ";
-  if (e.kind == "checkpoint") text += e.lines + " trace lines hashed " + e.trace_hash + ", ";
-  return text + "frame " + e.frame_hash;
+  const std::string trace = e.lines + " trace lines hashed " + e.trace_hash;
+  if (e.kind == "score") return "score file " + e.hash;
+  if (e.kind == "end") return "the whole run: " + trace;
+  const std::string frame = "frame " + e.hash;
+  return e.kind + " at " + MsText(e.ms) + " ms: " + (e.kind == "checkpoint" ? trace + ", " + frame : frame);
+}
+
+// What moved between two entries of the same kind and time.
+std::string WhatMoved(const Entry& was, const Entry& is) {
+  if (was.kind == "score") return "score file";
+  std::string what;
+  if (was.lines != is.lines || was.trace_hash != is.trace_hash) what = "trace";
+  if (was.kind != "end" && was.hash != is.hash) what += what.empty() ? "frame" : " and frame";
+  return what;
 }
 
 std::vector<double> CheckpointTimes(const std::vector<TraceLine>& trace) {
-  std::vector<double> at;
+  std::vector<double> at = corpus_test::GameEnds(trace);
   for (double ms = kCheckpointEvery; !trace.empty() && ms < trace.back().ms; ms += kCheckpointEvery) at.push_back(ms);
-  for (size_t i = 0; i + 1 < trace.size(); ++i) {
-    const std::string& next = trace[i + 1].event;
-    if (trace[i].event == "vector 9 bios" && next != "mode 3" && next != "tone 2982") at.push_back(trace[i].ms);
-  }
   std::sort(at.begin(), at.end());
   return at;
 }
 
-// The trace lines up to `ms`, as the runner wrote them.
-std::pair<size_t, std::string> TraceUpTo(const Replay& replay, double ms) {
+// The trace lines up to `ms`, as the runner wrote them: how many, and their hash.
+std::pair<std::string, std::string> TraceUpTo(const Replay& replay, double ms) {
   size_t count = 0, end = 0;
   while (count < replay.trace.size() && replay.trace[count].ms <= ms + 1e-6) {
     end = replay.trace_text.find('\n', end) + 1;
     ++count;
   }
-  return {count, HashOf(replay.trace_text.substr(0, end))};
+  return {std::to_string(count), HashOf(replay.trace_text.substr(0, end))};
 }
 
 // The digest of `replay`, whose looks were taken at `checkpoints` then `looks`.
@@ -87,22 +93,28 @@ std::vector<Entry> DigestOf(const Replay& replay, const std::vector<double>& che
   std::vector<Entry> digest;
   for (size_t i = 0; i < checkpoints.size(); ++i) {
     const auto [count, hash] = TraceUpTo(replay, checkpoints[i]);
-    digest.push_back({"checkpoint", checkpoints[i], std::to_string(count), hash, HashOf(replay.looks[i])});
+    digest.push_back({"checkpoint", checkpoints[i], count, hash, HashOf(replay.looks[i])});
   }
   for (size_t i = 0; i < looks.size(); ++i) {
     digest.push_back({"look", looks[i], "", "", HashOf(replay.looks[checkpoints.size() + i])});
   }
   std::stable_sort(digest.begin(), digest.end(), [](const Entry& a, const Entry& b) { return a.ms < b.ms; });
+  const auto [count, hash] = TraceUpTo(replay, 1e12);
+  digest.push_back({"end", 0, count, hash, ""});
   digest.push_back({"score", 0, "", "", HashOf(replay.score_file)});
   return digest;
 }
 
 std::string DigestText(const std::vector<Entry>& digest) {
-  std::string text = "# checkpoint MS TRACE-LINES TRACE-HASH FRAME-HASH, look MS FRAME-HASH, score FILE-HASH\n";
+  std::string text =
+      "# checkpoint MS TRACE-LINES TRACE-HASH FRAME-HASH, look MS FRAME-HASH, end TRACE-LINES TRACE-HASH, "
+      "score FILE-HASH\n";
   for (const Entry& e : digest) {
-    if (e.kind == "checkpoint") text += "checkpoint " + MsText(e.ms) + " " + e.lines + " " + e.trace_hash + " " + e.frame_hash + "\n";
-    if (e.kind == "look") text += "look " + MsText(e.ms) + " " + e.frame_hash + "\n";
-    if (e.kind == "score") text += "score " + e.frame_hash + "\n";
+    if (e.kind == "checkpoint") text += "checkpoint " + MsText(e.ms) + " " + e.lines + " " + e.trace_hash + " " + e.hash;
+    if (e.kind == "look") text += "look " + MsText(e.ms) + " " + e.hash;
+    if (e.kind == "end") text += "end " + e.lines + " " + e.trace_hash;
+    if (e.kind == "score") text += "score " + e.hash;
+    text += "\n";
   }
   return text;
 }
@@ -114,11 +126,11 @@ std::vector<Entry> ReadDigest(const fs::path& path) {
     std::istringstream words(line);
     Entry e;
     words >> e.kind;
-    if (e.kind == "checkpoint") words >> e.ms >> e.lines >> e.trace_hash >> e.frame_hash;
-    else if (e.kind == "look") words >> e.ms >> e.frame_hash;
-    else if (e.kind == "score") words >> e.frame_hash;
+    if (e.kind == "checkpoint") words >> e.ms >> e.lines >> e.trace_hash >> e.hash;
+    else if (e.kind == "look") words >> e.ms >> e.hash;
+    else if (e.kind == "end") words >> e.lines >> e.trace_hash;
+    else if (e.kind == "score") words >> e.hash;
     else continue;
-    e.ms = std::atof(MsText(e.ms).c_str());
     digest.push_back(e);
   }
   return digest;
@@ -149,31 +161,19 @@ void Rewrite(const std::string& recording, const fs::path& digest_path, const fs
   std::printf("rewrote %s and %zu frames in %s\n", digest_path.c_str(), checkpoints.size(), frames.c_str());
 }
 
-// What moved between two entries of the same kind and time: "trace", "frame", both, or the
-// score file.
-std::string WhatMoved(const Entry& was, const Entry& is) {
-  if (was.kind == "score") return "score file";
-  std::string what;
-  if (was.lines != is.lines || was.trace_hash != is.trace_hash) what = "trace";
-  if (was.frame_hash != is.frame_hash) what += what.empty() ? "frame" : " and frame";
-  return what.empty() ? "its time" : what;
-}
-
-// The first checkpoint that moved, with its kept and its new frame written out, and the look
-// or score line that moved first if that came before it; empty when nothing moved.
+// The first checkpoint that moved, with its kept and its new frame written out, and the look,
+// the end or the score file that moved first if one did; empty when nothing moved.
 std::string FirstMove(const std::string& name, const std::vector<Entry>& kept, const std::vector<Entry>& now,
                       const Replay& replay, const std::vector<double>& times, const fs::path& frames) {
-  if (kept == now) return "";
   if (kept.size() != now.size()) {
-    return name + ": the digest has " + std::to_string(kept.size()) + " lines, the replay " +
-           std::to_string(now.size()) + "; rewrite it if the change means it";
+    return name + ": the digest has " + std::to_string(kept.size()) + " lines, the replay " + std::to_string(now.size());
   }
-  std::string message = name + ":";
+  std::string first;
   for (size_t i = 0; i < kept.size(); ++i) {
     if (kept[i] == now[i]) continue;
     const std::string moved = "\n  kept: " + Describe(kept[i]) + "\n  now:  " + Describe(now[i]);
     if (kept[i].kind != "checkpoint") {
-      if (message == name + ":") message += " first a " + kept[i].kind + " moved (" + WhatMoved(kept[i], now[i]) + ")" + moved;
+      if (first.empty()) first = "\n  before it, a " + kept[i].kind + " moved (the " + WhatMoved(kept[i], now[i]) + "):" + moved;
       continue;
     }
     const fs::path out = kFailureDir / name;
@@ -183,11 +183,11 @@ std::string FirstMove(const std::string& name, const std::vector<Entry>& kept, c
     const fs::path actual = out / (MsText(kept[i].ms) + "-actual.png");
     fs::copy_file(FramePath(frames, kept[i].ms), expected, fs::copy_options::overwrite_existing);
     corpus_test::WriteFramePng(actual, replay.looks[std::find(times.begin(), times.end(), kept[i].ms) - times.begin()]);
-    return message + "\n the first checkpoint that moved is at " + MsText(kept[i].ms) + " ms of machine time (" +
+    return name + ": the first checkpoint that moved is at " + MsText(kept[i].ms) + " ms of machine time (the " +
            WhatMoved(kept[i], now[i]) + ")" + moved + "\n  its frames: " + expected.string() + " (kept), " +
-           actual.string() + " (now)";
+           actual.string() + " (now)" + first;
   }
-  return message;
+  return first.empty() ? "" : name + ": no checkpoint moved;" + first.substr(first.find(',') + 1);
 }
 
 std::vector<fs::path> Recordings() {
@@ -210,8 +210,10 @@ TEST(Corpus, EveryRecordingReplaysToItsCheckpointsTraceFramesAndScoreFile) {
     const std::vector<Entry> kept = ReadDigest(digest_path);
     ASSERT_FALSE(kept.empty()) << digest_path << " is missing; KRABLO_UPDATE_CORPUS=1 writes it";
     std::vector<double> checkpoints, looks;
-    for (const Entry& e : kept) (e.kind == "checkpoint" ? checkpoints : looks).push_back(e.ms);
-    looks.pop_back();  // the score's
+    for (const Entry& e : kept) {
+      if (e.kind == "checkpoint") checkpoints.push_back(e.ms);
+      if (e.kind == "look") looks.push_back(e.ms);
+    }
     std::vector<double> times = checkpoints;
     times.insert(times.end(), looks.begin(), looks.end());
     const Replay replay = corpus_test::ReplayRecording(recording, times);

@@ -14,13 +14,13 @@
 #include "platform/host/recorder.h"
 #include "platform/machine.h"
 #include "shell/main_line.h"
-#include "tests/corpus/placer/driver.h"
 #include "tests/corpus/corpus_words.h"
+#include "tests/corpus/placer/driver.h"
 #include "tests/corpus/placer/plan.h"
 
 namespace {
 
-// Recordings that have not ended by then have lost their way.
+// Recordings that have not ended by then have lost their way; a replay runs for an hour.
 constexpr platform::Clocks kLongestRecording = 50ull * 60 * platform::kPitHz;
 
 // Writes the trace as the headless runner does, and ends the recording with the program.
@@ -104,9 +104,10 @@ int main(int argc, char** argv) {
   corpus::Driver driver(machine, input, *recording);
   host.Attach(driver);
   machine.SetTrace([&host](std::string_view line) { host.Traced(line); });
-  machine.scheduler().At(kLongestRecording, [](platform::Clocks) {
+  machine.scheduler().At(kLongestRecording, [folder](platform::Clocks) {
     std::fprintf(stderr, "krablo-corpus-placer: the recording has not ended after %llu s of machine time\n",
                  static_cast<unsigned long long>(kLongestRecording / platform::kPitHz));
+    std::filesystem::remove_all(folder);
     std::exit(1);
   });
   driver.Start();

@@ -66,7 +66,7 @@ class Steps {
 // CrushMode Off: the title and the table left alone for a minute, a name typed, buttons
 // clicked; a long clean game that fills the population and is ended by Esc after the boss
 // screen, a freeze and the sound off and on; a game that hunts walkers until it tops out; and
-// a long one from the fifth level, faster, that keeps its well for the bar.
+// a long clean one that climbs to the top level, where the pieces outrun the player.
 Recording CrushModeOff() {
   Steps s;
   s.Wait(1500).Wait(65000);
@@ -76,8 +76,8 @@ Recording CrushModeOff() {
   s.AfterTheGame();
   s.Press("Down", 2).Press("Enter");
   s.Game(Plan(Aim{false, 1}, 60, Ending::Blocked));
-  s.AfterTheGame().Press("Right", 4).Press("Enter");
-  s.Game(Plan(Aim{true, 0}, 250, Ending::Blocked));
+  s.AfterTheGame().Press("Enter");
+  s.Game(Plan(Aim{false, 0}, 2000, Ending::Blocked));
   s.AfterTheGame().Press("Esc");
   return {"crush_off", 3001, s.Done()};
 }
