@@ -75,20 +75,31 @@ struct Game {
   bool boss_screen = false;
 };
 
+// The keyboard handed back at `i` comes back to the game (from the boss screen or the pause)
+// before the program calls the mouse driver again, which only the table and the title do.
+bool KeyboardComesBack(const std::vector<TraceLine>& trace, size_t i) {
+  for (++i; i < trace.size(); ++i) {
+    if (trace[i].event == "vector 9 program") return true;
+    if (trace[i].event.rfind("mouse ", 0) == 0) return false;
+  }
+  return false;
+}
+
 std::vector<Game> Games(const std::vector<TraceLine>& trace) {
   std::vector<Game> games;
   bool playing = false;
   double pointer_hidden = -1;
   for (size_t i = 0; i < trace.size(); ++i) {
     const std::string& event = trace[i].event;
-    const std::string next = i + 1 < trace.size() ? trace[i + 1].event : "";
     if (event == "mouse 2" && !playing) pointer_hidden = trace[i].ms;
     if (event == "vector 9 program" && !playing) {
       games.push_back({pointer_hidden, trace[i].ms});
       playing = true;
-    } else if (event == "vector 9 bios" && playing) {
-      if (next == "mode 3") games.back().boss_screen = true;
-      else if (next != "tone 2982") games.back().end = trace[i].ms, playing = false;
+    } else if (event == "mode 3" && playing) {
+      games.back().boss_screen = true;
+    } else if (event == "vector 9 bios" && playing && !KeyboardComesBack(trace, i)) {
+      games.back().end = trace[i].ms;
+      playing = false;
     }
   }
   return games;

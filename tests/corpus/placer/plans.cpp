@@ -64,14 +64,14 @@ class Steps {
 };
 
 // CrushMode Off: the title and the table left alone for a minute, a name typed, buttons
-// clicked; a long clean game that fills the population and is ended by Esc after the boss
-// screen, a freeze and the sound off and on; a game that hunts walkers until it tops out; and
-// a long clean one that climbs to the top level, where the pieces outrun the player.
+// clicked; a clean game that spares the walkers until all twenty live, with the boss screen,
+// a freeze and the sound off and on; a game that hunts walkers; and a long clean one that
+// climbs to the top level, where the pieces outrun the player. Each plays until it tops out.
 Recording CrushModeOff() {
   Steps s;
   s.Wait(1500).Wait(65000);
   s.Type("ada").Click(kHeightUpButton).Click(kHeightUpButton).Click(kStartButton);
-  s.Game(Plan(Aim{true, -1}, 150, Ending::Esc,
+  s.Game(Plan(Aim{true, -1}, 150, Ending::Blocked,
               {{30, Special::BossScreen}, {45, Special::Freeze}, {60, Special::SoundSwitch}, {75, Special::SoundSwitch}}));
   s.AfterTheGame();
   s.Press("Down", 2).Press("Enter");
