@@ -93,6 +93,30 @@ TEST_F(PlayLoop, ATurnBlockedByTheWallWaitsUntilTheWayIsFree) {
   Play();
 }
 
+// Left held against the wall is tried on every pass: it moves the piece as soon as a turn
+// makes room, before the keyboard repeats the key.
+TEST_F(PlayLoop, AMoveBlockedByTheWallWaitsUntilTheWayIsFree) {
+  NewGame(kBarFirst);
+  for (uint64_t ms : {100, 150, 200}) Keys(ms, "Left");  // lying, against the left wall
+  Keys(300, "+Left");
+  At(ClocksFromMs(380), [] {
+    ASSERT_EQ(int{CurrentKind}, int{kBar});
+    EXPECT_EQ(int{PieceColumn}, 2);
+    EXPECT_EQ(int{MoveLeft}, 1) << "the move is still wanted";
+    EXPECT_EQ(ShownCells(), PieceCells());
+  });
+  Keys(400, "Up");  // upright, in the column left of the anchor, with room beside it
+  At(ClocksFromMs(480), [] {
+    EXPECT_EQ(CurrentShape, Turned(PieceTable[kBar], 1));
+    EXPECT_EQ(int{PieceColumn}, 1) << "the held move came as soon as it fitted";
+    EXPECT_EQ(int{MoveLeft}, 0);
+    EXPECT_EQ(ShownCells(), PieceCells());
+  });
+  Keys(500, "-Left");
+  Keys(600, "Esc");
+  Play();
+}
+
 TEST_F(PlayLoop, EscLetsThePieceFallOnceMoreAndEndsTheGameWithoutLockingIt) {
   NewGame(kBarFirst);
   int row_at_esc = -1;
