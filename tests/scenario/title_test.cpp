@@ -92,16 +92,23 @@ TEST(TitlePhase, IdleTheTitleScreenAndTheTableTakeTurnsEvery546Ticks) {
   EXPECT_EQ(TraceLines(run, "vector 9 program").size(), 0u) << "no game started";
 }
 
+// Across or straight up and down: either way the pointer has moved.
 TEST(TitlePhase, AMovingPointerKeepsTheTitleScreenUp) {
-  std::string script;
-  for (int s = 10; s <= 40; s += 10) script += "at " + std::to_string(s) + "s\nmove " + std::to_string(s) + " 50\n";
-  const auto run = RunHeadless(script + "at 65s\ndump still\nat 75s\ndump table\n" + krablo_test::kLeaveFromTheTable);
-  ASSERT_EQ(run.status, 0);
-  EXPECT_NE(TitleTop(Dump(run, "still")), TitleTop(Dump(run, "table")));
-  const std::vector<double> hidden = TimesOf(run, "mouse 2");
-  ASSERT_FALSE(hidden.empty());
-  EXPECT_GT(hidden[0], 40000 + 545 * kTickMs) << "the table comes 546 ticks after the last movement";
-  EXPECT_LT(hidden[0], 40000 + 557 * kTickMs) << "noticed within the ten ticks it is looked for";
+  for (const bool across : {true, false}) {
+    std::string script;
+    for (int s = 10; s <= 40; s += 10) {
+      const std::string place = across ? std::to_string(s) + " 50" : "50 " + std::to_string(s);
+      script += "at " + std::to_string(s) + "s\nmove " + place + "\n";
+    }
+    const auto run = RunHeadless(script + "at 65s\ndump still\nat 75s\ndump table\n" + krablo_test::kLeaveFromTheTable);
+    const char* way = across ? "across" : "up and down";
+    ASSERT_EQ(run.status, 0) << way;
+    EXPECT_NE(TitleTop(Dump(run, "still")), TitleTop(Dump(run, "table"))) << way;
+    const std::vector<double> hidden = TimesOf(run, "mouse 2");
+    ASSERT_FALSE(hidden.empty()) << way;
+    EXPECT_GT(hidden[0], 40000 + 545 * kTickMs) << way << ": the table comes 546 ticks after the last movement";
+    EXPECT_LT(hidden[0], 40000 + 557 * kTickMs) << way << ": noticed within the ten ticks it is looked for";
+  }
 }
 
 TEST(TitlePhase, AKeyOrAClickOnTheTableOnlyEndsIt) {
