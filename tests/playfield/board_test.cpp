@@ -136,6 +136,12 @@ TEST(ShapeFits, AnyFilledCellUnderTheShapeBlocksIt) {
     board[row * 10 + column] = kFilled;
     EXPECT_FALSE(ShapeFits(5, 10, t, board)) << column << "," << row;
   }
+  // The top row blocks as every other does: where a piece enters, its blocks stop it.
+  for (const auto& [column, row] : CellSet{{4, 0}, {5, 0}, {6, 0}}) {
+    BoardCells board = EmptyBoard();
+    board[row * 10 + column] = kFilled;
+    EXPECT_FALSE(ShapeFits(5, 0, t, board)) << column << "," << row;
+  }
   BoardCells board = EmptyBoard();
   board[11 * 10 + 4] = kFilled;  // beside the stem
   EXPECT_TRUE(ShapeFits(5, 10, t, board));

@@ -61,6 +61,8 @@ TEST_F(LineClear, FullRowsGoAndEverythingAboveComesDownInOrder) {
        {{21, "g........."}, {22, "..h......."}, {23, "iii.iiiiii"}}, 3, 4000},
       {"four rows at once", {{19, "f........."}, {20, full}, {21, full}, {22, full}, {23, full}},
        {{23, "f........."}}, 4, 8000},
+      {"the row under the top one, with a block above it",
+       {{0, "j........."}, {1, full}, {23, "kkkk.kkkkk"}}, {{1, "j........."}, {23, "kkkk.kkkkk"}}, 1, 1000},
       {"no more than four at once", {{19, full}, {20, full}, {21, full}, {22, full}, {23, full}},
        {{23, full}}, 4, 8000},
   };

@@ -141,4 +141,24 @@ TEST_F(TitleInput, TheNameIsDrawnFromX7WithTheCaretAPixelAfterItsEnd) {
   EXPECT_TRUE(caret) << "a walker stands after the name";
 }
 
+// However wide the letter taken back, nothing of it or of the old caret is left after the
+// shortened name: from its end to the field's, only the new caret (a walker) shows.
+TEST_F(TitleInput, BackspaceLeavesNothingButTheCaretAfterTheShorterName) {
+  const int end = Width("O") + kNameX;
+  const auto in_caret = [end](int x, int y) { return x > end && x <= end + 5 && y >= kNameY && y < kNameY + 8; };
+  for (const char* name : {"Ow", "OW", "Om", "O\x88"}) {
+    FillBox(6, 138, 165, 147, 16);
+    PlayerName.length = 0;
+    for (const char* c = name; *c != 0; ++c) MsToEdit(static_cast<uint8_t>(*c));
+    MsToEdit(kBackspace);
+    ASSERT_EQ(PlayerName.Text(), "O") << name;
+    int left_over = 0, caret = 0;
+    for (int y = 138; y <= 147; ++y)
+      for (int x = end; x <= 165; ++x)
+        if (ScreenAt(x, y) != 16) ++(in_caret(x, y) ? caret : left_over);
+    EXPECT_EQ(left_over, 0) << name << ": pixels of the letter or the old caret";
+    EXPECT_GT(caret, 0) << name;
+  }
+}
+
 }  // namespace
