@@ -136,6 +136,17 @@ TEST_F(ScoreFile, AFileOfAnotherSizeIsKeptAsBadAndReplacedByTheDefaults) {
   }
 }
 
+// Where the bad file cannot be put aside (a folder stands at its new name), the load leaves it
+// as it is rather than write the defaults over somebody's table.
+TEST_F(ScoreFile, AFileOfAnotherSizeThatCannotBeKeptAsBadIsLeftAsItIs) {
+  std::filesystem::create_directory(Path("KRABLO.BAD"));
+  const Bytes old(kScoreFileBytes + 1, 7);
+  WriteBytes(old);
+  Load();
+  EXPECT_EQ(FileBytes(), old);
+  EXPECT_TRUE(std::filesystem::is_directory(Path("KRABLO.BAD")));
+}
+
 TEST_F(ScoreFile, EveryByteOfOptionsNameAndTableRoundTrips) {
   std::mt19937 random(2024);
   ScoreTable table;
