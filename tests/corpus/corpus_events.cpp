@@ -6,11 +6,11 @@
 #include "assets/resources.h"
 #include "platform/pc.h"
 #include "scores/score_file.h"
+#include "tests/support/named_samples.h"
 
 namespace corpus_test {
 namespace {
 
-constexpr double kSampleClockDivisor = 54;
 constexpr size_t kDumpBytes = 64000 + 768;
 // A look's time as the digest writes it, to a ten-thousandth of a millisecond.
 constexpr double kSameLook = 1e-3;
@@ -27,32 +27,11 @@ constexpr double kFreezeLooks[] = {300, 1300};
 constexpr double kIdleMs = 29000;  // the title screen and the table give way after about 30 s
 constexpr int kOffWidth = 14;      // "On" is 11 pixels of the game font wide, "Off" 15
 
-struct NamedSample {
-  const char* name;
-  const Sample& sample;
-};
-
-const std::vector<NamedSample>& Samples() {
-  static const std::vector<NamedSample> samples = {
-      {"StartUpSample", StartUpSample}, {"GameStartSample", GameStartSample}, {"GameOverSample", GameOverSample},
-      {"ExitSample", ExitSample},       {"ClickSample", ClickSample},         {"RowClearSample", RowClearSample},
-      {"SplatSample1", SplatSample1},   {"SplatSample2", SplatSample2},       {"SplatSample3", SplatSample3}};
-  return samples;
-}
-
 // A sample played from the timer's sample rate to the game tick's, named by its length.
 struct Span {
   double start, end;
   std::string name;
 };
-
-std::string SampleOfLength(double ms) {
-  for (const NamedSample& s : Samples()) {
-    const double length = s.sample.Length() * 1000.0 * kSampleClockDivisor / platform::kPitHz;
-    if (std::abs(length - ms) < 1.0) return s.name;
-  }
-  return "a sample of " + std::to_string(ms) + " ms";
-}
 
 std::vector<Span> SampleSpans(const std::vector<TraceLine>& trace) {
   std::vector<Span> spans;
@@ -60,7 +39,7 @@ std::vector<Span> SampleSpans(const std::vector<TraceLine>& trace) {
   for (const TraceLine& line : trace) {
     if (line.event == "timer0 54") start = line.ms;
     if (line.event == "timer0 65536" && start >= 0) {
-      spans.push_back({start, line.ms, SampleOfLength(line.ms - start)});
+      spans.push_back({start, line.ms, krablo_test::SampleThatPlaysFor(line.ms - start)});
       start = -1;
     }
   }

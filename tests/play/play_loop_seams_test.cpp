@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cmath>
 #include <functional>
 #include <set>
 #include <string>
@@ -24,6 +23,7 @@
 #include "sound/sample_player.h"
 #include "tests/play/play_loop_fixture.h"
 #include "tests/support/memory_view.h"
+#include "tests/support/named_samples.h"
 #include "walkers/walker.h"
 
 namespace {
@@ -41,26 +41,12 @@ constexpr uint8_t kWalksRight = 0, kWalksLeft = 8;  // frames of phase 0
 // The beat of an animated sample: two halves of 22050 / 18 = 1225 periods of 54 timer clocks.
 constexpr double kBeatCycleMs = 2 * 1225 * 54 * 1000.0 / platform::kPitHz;
 
-struct NamedSample {
-  const char* name;
-  const Sample& sample;
-};
-
 // The sounds of a game by what a player calls them; the three splats sound alike.
-const NamedSample kCatalogue[] = {
+const krablo_test::NamedSample kCatalogue[] = {
     {"game start", GameStartSample}, {"start-up", StartUpSample}, {"click", ClickSample},
     {"row clear", RowClearSample},   {"splat", SplatSample1},     {"splat", SplatSample2},
     {"splat", SplatSample3},
 };
-
-double LengthMs(const Sample& s) { return s.Length() * (platform::kPitHz / s.Rate()) * 1000.0 / platform::kPitHz; }
-
-// Which sample plays for that long.
-std::string NameOfSpan(double ms) {
-  for (const NamedSample& s : kCatalogue)
-    if (std::abs(LengthMs(s.sample) - ms) < 1.0) return s.name;
-  return "a sound of " + std::to_string(ms) + " ms";
-}
 
 // --- laying out a Board for the first piece ---
 
@@ -168,7 +154,7 @@ class PlayLoopSeams : public krablo_test::PlayLoop {
 
   void SampleEnded(Heard& h, double ms) {
     h.to_ms = ms;
-    h.name = NameOfSpan(ms - h.from_ms);
+    h.name = krablo_test::SampleThatPlaysFor(ms - h.from_ms, kCatalogue);
     CountSteps(h);
     if (heard_.size() == 1 && set_up_) {
       machine.AtNextWait([this] {

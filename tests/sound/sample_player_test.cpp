@@ -10,6 +10,7 @@
 #include "common/panel_icon.h"
 #include "sound/speaker_tone.h"
 #include "sound/timer_tick.h"
+#include "tests/support/named_samples.h"
 #include "tests/support/test_machine.h"
 
 namespace {
@@ -17,15 +18,6 @@ namespace {
 using platform::Clocks;
 using platform::kPitHz;
 
-struct Named {
-  const char* name;
-  const Sample& sample;
-};
-const Named kAllSamples[] = {
-    {"StartUpSample", StartUpSample},   {"GameStartSample", GameStartSample}, {"GameOverSample", GameOverSample},
-    {"ExitSample", ExitSample},         {"ClickSample", ClickSample},         {"RowClearSample", RowClearSample},
-    {"SplatSample1", SplatSample1},     {"SplatSample2", SplatSample2},       {"SplatSample3", SplatSample3},
-};
 
 // A sample of `length` bytes of one value, in the layout the player reads.
 std::vector<uint8_t> SampleBlock(uint16_t length, uint8_t value, uint16_t rate = 22050) {
@@ -98,7 +90,7 @@ TEST_F(Player, PulseTableFollowsItsRuns) {
 
 TEST_F(Player, EverySampleLastsItsLengthAndLeavesTheMachineIdleAndTheTickWhereItWas) {
   RunFor(20 * platform::kBiosTickClocks + 1000);
-  for (const Named& n : kAllSamples) {
+  for (const krablo_test::NamedSample& n : krablo_test::kNamedSamples) {
     const uint16_t ticks = TickCount;
     const double expected_ms = n.sample.Length() * 1000.0 * 54 / kPitHz;  // divisor 54
     EXPECT_NEAR(platform::MsFromClocks(Duration([&] { PlaySampleAndWait(n.sample); })), expected_ms, 0.1) << n.name;
@@ -172,7 +164,7 @@ TEST_F(Player, WaitTicksStepsTheIconOnOddTicks) {
 
 TEST_F(Player, WithSoundOffEveryPlayReturnsAtOnceAndTheTonesStillSound) {
   SoundOn = 0;
-  for (const Named& n : kAllSamples) {
+  for (const krablo_test::NamedSample& n : krablo_test::kNamedSamples) {
     EXPECT_LT(Duration([&] { PlaySampleAndWait(n.sample); }), 100u) << n.name;
     EXPECT_LT(Duration([&] { PlaySampleAnimated(n.sample, true); }), 100u) << n.name;
     ExpectIdleMachine(n.name);
