@@ -18,6 +18,8 @@
 #include "play/play_loop.h"
 #include "platform/keys.h"
 #include "playfield/board.h"
+#include "scores/game_over.h"
+#include "scores/score_file.h"
 #include "shell/game_options.h"
 #include "shell/switches.h"
 #include "sound/sample_player.h"
@@ -400,6 +402,41 @@ TEST_F(PlayLoopSeams, ALevelUpRaisesTheLevelByOneShowsItsNameAndPlaysTheStartUpS
     ShowLevelName();
     EXPECT_TRUE(SameBox(screen_at_end_, 44, 23, 107, 31)) << "the score box names Level " << int{Level};
   }
+}
+
+// --- what the table gets ---
+
+// The table gets each game's own numbers: the level it reached, its lines, the walkers it
+// crushed and the keys pressed in it alone, however the game before it went.
+TEST_F(PlayLoopSeams, TheTableGetsTheNumbersOfTheGameThatEndedAndOfNoOther) {
+  NewGame(kBarFirst);
+  StartLevel = 0;
+  Prepare([this] {
+    ARowForTheBarAndAWalker();
+    Lines = 11;
+    Keys(20, "Left");
+    Keys(60, "Right");  // back over the gap it fills
+  });
+  EscAfterRests(1);
+  Play();
+  ASSERT_LT(HighlightRow, kTableRows);
+  const ScoreEntry levelled = HighScores[HighlightRow];
+  EXPECT_EQ(int{levelled.Level}, 1) << "the level reached, not the start level";
+  EXPECT_EQ(levelled.Lines, 12);
+  EXPECT_EQ(levelled.CrushedCount, 0);
+  EXPECT_EQ(levelled.KeyPresses, 2u);
+
+  NewGame(kBarFirst);
+  StartLevel = 9;
+  Prepare(ThreeWalkersUnderTheBarTwoBeside);
+  EscAfterRests(1);
+  Play();
+  ASSERT_LT(HighlightRow, kTableRows);
+  const ScoreEntry crushing = HighScores[HighlightRow];
+  EXPECT_EQ(int{crushing.Level}, 9);
+  EXPECT_EQ(crushing.Lines, 0);
+  EXPECT_EQ(crushing.CrushedCount, 3);
+  EXPECT_EQ(crushing.KeyPresses, 0u) << "no key of the game before is counted";
 }
 
 // --- the freeze ---
