@@ -152,4 +152,48 @@ TEST_F(Crushing, ASplatAtTheTopStainsTheRowBelowAndOneOnTheFloorRowStainsNothing
   }
 }
 
+// The small splat of every walker after the first: the walker is erased, and a stain goes on
+// each block under its edges, the bottom row of blocks too, and on no free cell.
+TEST_F(Crushing, ASplatErasesTheWalkerAndStainsTheBlocksUnderItAndNothingElse) {
+  struct Case {
+    const char* what;
+    uint8_t y;
+    bool under_left, under_right;
+  };
+  const Case cases[] = {
+      {"on the bottom row of blocks", 176, true, true},
+      {"its left edge over a block, its right over a gap", 80, true, false},
+      {"its right edge over a block, its left over a gap", 80, false, true},
+  };
+  for (const Case& c : cases) {
+    EmptyBoard();
+    Walker& w = Placed(121, c.y, 5);  // its edges over columns 0 and 1
+    const int below = c.y / 8 + 1;
+    if (c.under_left) Block(0, below);
+    if (c.under_right) Block(1, below);
+    PutImage(w.X, w.Y, true, *WalkerFrames[w.Frame]);
+    const std::vector<uint16_t> d = Draws({2, 2});
+    const auto before = Screen();
+
+    w.Splat(false);
+    if (c.under_left) {
+      EXPECT_TRUE(ShowsMark(0, below, MarkFor(d[0]))) << c.what;
+    }
+    if (c.under_right) {
+      EXPECT_TRUE(ShowsMark(1, below, MarkFor(d[1]))) << c.what;
+    }
+    const auto in_stains = [&](int x, int y) {
+      const int column = (x - 115) / 9;
+      return y >= 8 * below && y < 8 * below + 8 && x >= 115 &&
+             ((column == 0 && c.under_left) || (column == 1 && c.under_right));
+    };
+    EXPECT_EQ(Repainted(before, in_stains), 0) << c.what << ": nothing but the stains is drawn";
+    for (int y = c.y; y < c.y + 8; ++y)
+      for (int x = w.X; x <= w.X + 4; ++x) {
+        const uint8_t shown = krablo_test::Screen()[y * 320 + x];
+        EXPECT_TRUE(shown == 0 || shown == 16) << c.what << ": the walker left at " << x << "," << y;
+      }
+  }
+}
+
 }  // namespace
