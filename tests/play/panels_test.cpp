@@ -90,9 +90,12 @@ TEST_F(Panels, NumbersAndTheLevelNameStandRightAlignedInTheirFields) {
     const std::string text = std::to_string(lines);
     ExpectShown(ShowLines, kLinesField, 7, static_cast<uint16_t>(107 - Width(text)), 14, text);
   }
+  // Each level shown by its own name, as players know them.
+  const char* const names[] = {"The Easiest", "Very Easy",  "Children's", "Very Simple", "Still Simple",
+                               "Normal",      "Bit Harder", "More Harder", "Superman's", "God Mode"};
   for (uint8_t level = 0; level < 10; ++level) {
     Level = level;
-    const std::string name(LevelNames[level]);
+    const std::string name(names[level]);
     ExpectShown(ShowLevelName, kLevelField, 7, static_cast<uint16_t>(107 - Width(name)), 23, name);
   }
 }
