@@ -162,6 +162,8 @@ TEST_F(PlayLoop, TwentyThreeGarbageRowsCanEndTheGameBeforeTheFirstPieceIsDrawn) 
   CellSet shown = ShownCells(screen_at_end_.data());
   for (const auto& cell : walker_cells_at_end_) shown.erase(cell);
   EXPECT_EQ(shown, FilledCells(board_at_end_)) << "the screen shows the garbage, and walkers on it";
+  EXPECT_EQ(WalkerCount, 0) << "the game's end crushed every walker";
+  EXPECT_EQ(WalkerList, nullptr);
 }
 
 TEST_F(PlayLoop, ThePreviewShowsThePieceThatEntersNext) {
