@@ -1,7 +1,6 @@
 #include "tests/corpus/corpus_replay.h"
 
 #include <algorithm>
-#include <cinttypes>
 #include <cstdio>
 #include <cstdlib>
 #include <numeric>
@@ -31,12 +30,6 @@ bool AtTime(const std::string& line, double& ms) {
   return true;
 }
 
-std::string MsText(double ms) {
-  char text[40];
-  std::snprintf(text, sizeof text, "%.4fms", ms);
-  return text;
-}
-
 // The recording with a dump at each look time, in time order, named by the look's place in
 // `look_ms`.
 std::string WithDumps(const std::string& recording, const std::vector<double>& look_ms) {
@@ -47,7 +40,7 @@ std::string WithDumps(const std::string& recording, const std::vector<double>& l
   size_t next = 0;
   const auto dumps_before = [&](double limit) {
     for (; next < order.size() && look_ms[order[next]] < limit; ++next) {
-      script += "at " + MsText(look_ms[order[next]]) + "\ndump look" + std::to_string(order[next]) + "\n";
+      script += "at " + MsText(look_ms[order[next]]) + "ms\ndump look" + std::to_string(order[next]) + "\n";
     }
   };
   for (const std::string& line : Lines(recording)) {
@@ -60,6 +53,12 @@ std::string WithDumps(const std::string& recording, const std::vector<double>& l
 }
 
 }  // namespace
+
+std::string MsText(double ms) {
+  char text[40];
+  std::snprintf(text, sizeof text, "%.4f", ms);
+  return text;
+}
 
 std::vector<Input> InputOf(const std::string& recording) {
   std::vector<Input> input;
@@ -85,19 +84,6 @@ Replay ReplayRecording(const std::string& recording, const std::vector<double>& 
   }
   replay.score_file = krablo_test::ReadFileBytes(run.directory + "/KRABLO.HST");
   return replay;
-}
-
-std::string HashOf(const std::string& bytes) { return HashOf(std::vector<uint8_t>(bytes.begin(), bytes.end())); }
-
-std::string HashOf(const std::vector<uint8_t>& bytes) {
-  uint64_t hash = 14695981039346656037u;
-  for (uint8_t b : bytes) {
-    hash ^= b;
-    hash *= 1099511628211u;
-  }
-  char text[17];
-  std::snprintf(text, sizeof text, "%016" PRIx64, hash);
-  return text;
 }
 
 bool WriteFramePng(const std::string& path, const Frame& frame) {

@@ -39,9 +39,8 @@ Replay ReplayRecording(const std::string& recording, const std::vector<double>& 
 
 std::vector<Input> InputOf(const std::string& recording);
 
-// FNV-1a, 64 bits, as 16 hexadecimal digits.
-std::string HashOf(const std::string& bytes);
-std::string HashOf(const std::vector<uint8_t>& bytes);
+// A machine time as the digests and the recordings write it, to a ten-thousandth.
+std::string MsText(double ms);
 
 // The frame as an 8-bit palette PNG: its pixels and its colours, nothing lost.
 bool WriteFramePng(const std::string& path, const Frame& frame);

@@ -13,7 +13,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -23,14 +22,16 @@
 
 #include "tests/corpus/corpus_events.h"
 #include "tests/corpus/corpus_replay.h"
+#include "tests/support/digest.h"
 #include "tests/support/headless_run.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using corpus_test::HashOf;
+using corpus_test::MsText;
 using corpus_test::Replay;
 using corpus_test::TraceLine;
+using krablo_test::HashOf;
 
 const fs::path kCorpusDir = KRABLO_SOURCE_DIR "/tests/corpus";
 const fs::path kFailureDir = KRABLO_BINARY_DIR "/corpus-failures";
@@ -46,12 +47,6 @@ struct Entry {
   std::string hash;  // the frame's, or the score file's
   bool operator==(const Entry&) const = default;
 };
-
-std::string MsText(double ms) {
-  char text[40];
-  std::snprintf(text, sizeof text, "%.4f", ms);
-  return text;
-}
 
 std::string Describe(const Entry& e) {
   const std::string trace = e.lines + " trace lines hashed " + e.trace_hash;

@@ -13,18 +13,18 @@
 // that moved should be one the change explains.
 #include <gtest/gtest.h>
 
-#include <cinttypes>
-#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "tests/support/digest.h"
 #include "tests/support/headless_run.h"
 
 namespace {
 
+using krablo_test::HashOf;
 using krablo_test::HeadlessResult;
 using krablo_test::ReadWholeFile;
 using krablo_test::RunHeadless;
@@ -53,18 +53,6 @@ std::string GoldenScript() {
   // The rest of the pieces fall where they enter until the stack ends the game (at about 42 s);
   // the look at the filled board and the table follow, and the table is left from.
   return script + "at " + std::to_string(kTableUp) + "ms\ndump last\n" + krablo_test::kLeaveFromTheTable;
-}
-
-// FNV-1a, 64 bits.
-std::string HashOf(const std::string& bytes) {
-  uint64_t hash = 14695981039346656037u;
-  for (char c : bytes) {
-    hash ^= static_cast<uint8_t>(c);
-    hash *= 1099511628211u;
-  }
-  char text[17];
-  std::snprintf(text, sizeof text, "%016" PRIx64, hash);
-  return text;
 }
 
 // The file's text: the trace as the runner wrote it, then the last frame's hash.
