@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "assets/resources.h"
-#include "platform/headless/wav_writer.h"
+#include "platform/files/wav_writer.h"
 #include "platform/machine.h"
 #include "sound/sample_player.h"
 #include "sound/timer_tick.h"
@@ -70,7 +70,7 @@ int main(int argc, char** argv) {
     machine.TakeAudio(audio);
     std::fprintf(index, "%s %zu %u %.3f\n", n.name, start, static_cast<unsigned>(n.sample.Length()),
                  platform::MsFromClocks(ended - started));
-    if (!platform::headless::WriteWav(dir + "/" + n.name + ".wav", audio, platform::Speaker::kSampleRate)) {
+    if (!platform::files::WriteWav(dir + "/" + n.name + ".wav", audio, platform::Speaker::kSampleRate)) {
       std::fprintf(stderr, "cannot write %s/%s.wav\n", dir.c_str(), n.name);
       return 1;
     }

@@ -11,8 +11,8 @@
 
 #include "assets/resources.h"
 #include "platform/display.h"
-#include "platform/headless/png_writer.h"
-#include "platform/headless/wav_writer.h"
+#include "platform/files/png_writer.h"
+#include "platform/files/wav_writer.h"
 #include "platform/program_options.h"
 #include "platform/video.h"
 
@@ -30,14 +30,14 @@ struct Exporter {
 
   void Picture(const std::string& name, const Image& img, bool transparent) {
     const std::string path = dir + "/" + name + ".png";
-    Check(platform::headless::WriteIndexedPng(path, img.Width(), img.Height(), img.Pixels(), palette_rgb.data(),
+    Check(platform::files::WriteIndexedPng(path, img.Width(), img.Height(), img.Pixels(), palette_rgb.data(),
                                     transparent ? 0 : -1),
           path);
   }
 
   void Sound(const std::string& name, const Sample& s) {
     const std::string path = dir + "/" + name + ".wav";
-    Check(platform::headless::WriteWav8(path, s.Pcm(), s.Length(), s.Rate()), path);
+    Check(platform::files::WriteWav8(path, s.Pcm(), s.Length(), s.Rate()), path);
   }
 
   void FontSheet();
@@ -96,7 +96,7 @@ void Exporter::FontSheet() {
     }
   }
   const std::string path = dir + "/GameFont.png";
-  Check(platform::headless::WriteIndexedPng(path, sheet.width, sheet.height, sheet.pixels.data(), palette_rgb.data(), -1), path);
+  Check(platform::files::WriteIndexedPng(path, sheet.width, sheet.height, sheet.pixels.data(), palette_rgb.data(), -1), path);
 }
 
 // The decoy screen as the monitor shows it in text mode.
@@ -107,7 +107,7 @@ void Exporter::TextScreen() {
   platform::RgbImage image;
   platform::RenderDisplay(video, image);
   const std::string path = dir + "/BossTextScreen.png";
-  Check(platform::headless::WritePng(path, image), path);
+  Check(platform::files::WritePng(path, image), path);
 }
 
 platform::ProgramInterface ExporterInterface(std::string& dir) {

@@ -6,7 +6,7 @@
 
 #include "assets/generator/game_palette.h"
 #include "platform/display.h"
-#include "platform/headless/png_writer.h"
+#include "platform/files/png_writer.h"
 
 namespace {
 
@@ -46,7 +46,7 @@ bool WriteDesktopIcons(const Art& art, const std::string& dir) {
     const std::string folder = dir + "/" + std::to_string(size) + "x" + std::to_string(size) + "/apps";
     std::error_code failure;
     std::filesystem::create_directories(folder, failure);
-    if (!platform::headless::WriteIndexedPng(folder + "/krablo.png", size, size, scaled.pixels.data(), rgb8.data(), 0)) {
+    if (!platform::files::WriteIndexedPng(folder + "/krablo.png", size, size, scaled.pixels.data(), rgb8.data(), 0)) {
       return false;
     }
   }

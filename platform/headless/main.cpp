@@ -5,14 +5,16 @@
 #include <string>
 
 #include "platform/close_signals.h"
-#include "platform/headless/host_files.h"
+#include "platform/files/host_files.h"
 #include "platform/headless/options.h"
 #include "platform/headless/runner.h"
-#include "platform/headless/script.h"
+#include "platform/script/script.h"
+#include "platform/script/script_file.h"
 
 namespace {
 
-using platform::headless::ScriptReader;
+using platform::script::ScriptAction;
+using platform::script::ScriptReader;
 
 int Refuse(const std::string& message) {
   std::fprintf(stderr, "krablo-headless: %s\n", message.c_str());
@@ -32,7 +34,7 @@ bool CheckScriptFile(std::FILE* file, const std::string& path, std::string& mess
     return false;
   }
   if (std::fseek(file, 0, SEEK_SET) == 0) return true;
-  message = "cannot read script " + path + ": " + platform::headless::Reason(errno);
+  message = "cannot read script " + path + ": " + platform::files::Reason(errno);
   return false;
 }
 
@@ -40,6 +42,7 @@ bool CheckScriptFile(std::FILE* file, const std::string& path, std::string& mess
 
 int main(int argc, char** argv) {
   using namespace platform::headless;
+  using platform::script::OpenScript;
   platform::CatchCloseSignals();
   // A reader of standard output that has gone is a failed write, said as one.
   std::signal(SIGPIPE, SIG_IGN);

@@ -2,8 +2,9 @@
 
 #include <optional>
 
-#include "platform/headless/script.h"
 #include "platform/pc.h"
+#include "platform/script/script.h"
+#include "platform/script/script_time.h"
 
 namespace platform::headless {
 namespace {
@@ -45,7 +46,7 @@ ProgramInterface HeadlessInterface(Options& options) {
   interface.notes =
       "The script has one command a line; # starts a comment. TIME is a number with the unit\n"
       "ms, s or t (timer ticks, about 54.9 ms); each command happens at the script's time:\n" +
-      ScriptCommandsHelp() +
+      script::ScriptCommandsHelp() +
       "\nExit status: the program's exit code; 124 when --until switched the machine off;\n"
       "2 for a bad option or script line.";
   interface.options = {
@@ -63,7 +64,7 @@ ProgramInterface HeadlessInterface(Options& options) {
        "switch the machine off at that machine time if the program still\nruns, exit status 124; default 3600s",
        "a time such as 250ms, 1.5s or 18t, up to 1000000s",
        [&options](const std::string& value) {
-         const std::optional<Clocks> until = ParseTime(value);
+         const std::optional<Clocks> until = script::ParseTime(value);
          if (until) options.until = *until;
          return until.has_value();
        }},

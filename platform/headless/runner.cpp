@@ -5,13 +5,19 @@
 
 #include "platform/close_signals.h"
 #include "platform/display.h"
-#include "platform/headless/host_files.h"
-#include "platform/headless/png_writer.h"
-#include "platform/headless/script_input.h"
+#include "platform/files/host_files.h"
+#include "platform/files/png_writer.h"
 #include "platform/pointer_overlay.h"
+#include "platform/script/script_input.h"
 #include "shell/main_line.h"
 
 namespace platform::headless {
+
+using files::Reason;
+using files::WavStream;
+using script::ScriptAction;
+using script::ScriptReader;
+
 namespace {
 
 constexpr int kPoweredOff = 124;
@@ -35,7 +41,7 @@ Runner::Runner(const Options& options) : options_(options), machine_(options.mac
   }
   if (!options_.trace.empty()) {
     std::string reason;
-    trace_ = OpenOutput(options_.trace, false, reason);
+    trace_ = files::OpenOutput(options_.trace, false, reason);
     if (trace_ == nullptr) error_ = "cannot write " + options_.trace + ": " + reason;
   }
   if (trace_ != nullptr) machine_.SetTrace([this](std::string_view line) { TraceLine(line); });
@@ -65,12 +71,12 @@ void Runner::ScheduleNextAction(Clocks now) {
   std::optional<ScriptAction> action = script_->Next();
   if (action) {
     const Clocks when = action->when;
-    AtInputTime(machine_, when, [this, next = std::move(*action)] { Perform(next); });
+    script::AtInputTime(machine_, when, [this, next = std::move(*action)] { Perform(next); });
     machine_.scheduler().AtFirst(when, [this](Clocks at) { ScheduleNextAction(at); });
     return;
   }
   if (!script_->error()) return;
-  AtInputTime(machine_, now, [this] {
+  script::AtInputTime(machine_, now, [this] {
     std::fprintf(stderr, "krablo-headless: script line %d: %s\n", script_->error()->line,
                  script_->error()->message.c_str());
     Finish(kUsageErrorStatus);
@@ -97,7 +103,7 @@ WavStream::State Runner::AppendAudio() {
 }
 
 void Runner::Perform(const ScriptAction& action) {
-  if (PerformInput(machine_, action)) return;
+  if (script::PerformInput(machine_, action)) return;
   using Kind = ScriptAction::Kind;
   switch (action.kind) {
     case Kind::Shot:
@@ -114,10 +120,10 @@ void Runner::SaveScreen(const ScriptAction& action) {
     RgbImage image;
     RenderDisplay(machine_.video(), image);
     DrawPointer(machine_.mouse(), image);
-    bytes = EncodePng(image);
+    bytes = files::EncodePng(image);
   }
   std::string reason;
-  if (!WriteOutputFile(action.file, bytes, reason)) WriteFailed(action.file, reason);
+  if (!files::WriteOutputFile(action.file, bytes, reason)) WriteFailed(action.file, reason);
 }
 
 void Runner::TraceLine(std::string_view line) {

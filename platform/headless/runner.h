@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "platform/files/wav_writer.h"
 #include "platform/headless/options.h"
-#include "platform/headless/wav_writer.h"
-#include "platform/headless/script.h"
 #include "platform/machine.h"
+#include "platform/script/script.h"
 
 namespace platform::headless {
 
@@ -22,7 +22,7 @@ class Runner : public Host {
 
   // Sets up the machine, runs the program with the script's actions as they come, and ends
   // the process with its exit status.
-  [[noreturn]] void Run(ScriptReader& script);
+  [[noreturn]] void Run(script::ScriptReader& script);
 
   void BeforeTimePasses(Clocks now, Clocks next) override;
   void ConsoleOutput(std::string_view text) override;
@@ -30,10 +30,10 @@ class Runner : public Host {
 
  private:
   void ScheduleNextAction(Clocks now);
-  void Perform(const ScriptAction& action);
-  void SaveScreen(const ScriptAction& action);
+  void Perform(const script::ScriptAction& action);
+  void SaveScreen(const script::ScriptAction& action);
   void SaveAudio(Clocks when);
-  WavStream::State AppendAudio();
+  files::WavStream::State AppendAudio();
   void TraceLine(std::string_view line);
   // A file the run must write could not be written: the run ends with a usage error.
   [[noreturn]] void WriteFailed(const std::string& file, const std::string& reason);
@@ -43,9 +43,9 @@ class Runner : public Host {
 
   Options options_;
   Machine machine_;
-  ScriptReader* script_ = nullptr;
+  script::ScriptReader* script_ = nullptr;
   std::FILE* trace_ = nullptr;
-  WavStream audio_;
+  files::WavStream audio_;
   std::vector<int16_t> audio_buffer_;
   unsigned close_signals_served_ = 0;
   bool finishing_ = false;

@@ -1,8 +1,7 @@
 #include "platform/host/keyboard_feed.h"
 
-#include <cstdio>
-
 #include "platform/memory.h"
+#include "platform/script/script_commands.h"
 #include "platform/typed_keystroke.h"
 
 namespace platform {
@@ -43,11 +42,7 @@ void KeyboardFeed::Send(Key key, bool press) {
 // and writing of the buffer's tail.
 void KeyboardFeed::Type(uint16_t word) {
   InTurn(Keyboard::kByteTime, [this, word](Clocks at) {
-    if (recorder_ != nullptr) {
-      char command[24];
-      std::snprintf(command, sizeof command, "keystroke %04X", word);
-      recorder_->Note(at, command);
-    }
+    if (recorder_ != nullptr) recorder_->Note(at, script::KeystrokeCommand(word));
     Machine& machine = machine_;
     machine.AtNextWait([&machine, word] { StoreTypedKeystroke(machine, word); });
   });

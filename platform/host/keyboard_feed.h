@@ -4,9 +4,9 @@
 #include <cstdint>
 #include <set>
 
-#include "platform/machine.h"
 #include "platform/host/key_typing.h"
-#include "platform/host/recorder.h"
+#include "platform/machine.h"
+#include "platform/script/recorder.h"
 
 namespace platform {
 
@@ -15,7 +15,7 @@ class KeyboardFeed {
   explicit KeyboardFeed(Machine& machine) : machine_(machine) {}
 
   // What reaches the machine is written down there too.
-  void RecordTo(Recorder* recorder) { recorder_ = recorder; }
+  void RecordTo(script::Recorder* recorder) { recorder_ = recorder; }
 
   // Keys go to the keyboard at once, or after the characters typed before them.
   void Press(Key key);
@@ -39,7 +39,7 @@ class KeyboardFeed {
   bool Down(Key key) const { return down_.count(key) != 0; }
 
   Machine& machine_;
-  Recorder* recorder_ = nullptr;
+  script::Recorder* recorder_ = nullptr;
   std::set<Key> down_;
   // When everything handed over so far will have reached the BIOS.
   Clocks free_at_ = 0;

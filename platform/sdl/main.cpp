@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "platform/close_signals.h"
-#include "platform/headless/host_files.h"
-#include "platform/headless/script.h"
 #include "platform/host/wall_clock.h"
+#include "platform/script/script.h"
+#include "platform/script/script_file.h"
 #include "platform/sdl/data_directory.h"
 #include "platform/sdl/held_errors.h"
 #include "platform/sdl/options.h"
@@ -50,19 +50,19 @@ bool StartVideo() {
 
 // The script a replay plays, and the seed it was recorded with; false (said on standard
 // error) when it cannot be read or has a bad line.
-bool ReadReplay(const std::string& path, std::vector<platform::headless::ScriptAction>& script,
+bool ReadReplay(const std::string& path, std::vector<platform::script::ScriptAction>& script,
                 platform::MachineConfig& config) {
-  using platform::headless::ScriptAction;
+  using platform::script::ScriptAction;
   std::string reason;
-  std::FILE* file = platform::headless::OpenScript(path, reason);
+  std::FILE* file = platform::script::OpenScript(path, reason);
   if (file == nullptr) {
     std::fprintf(stderr, "krablo: cannot read %s: %s\n", path.c_str(), reason.c_str());
     return false;
   }
-  platform::headless::ScriptReader reader(file);
+  platform::script::ScriptReader reader(file);
   while (std::optional<ScriptAction> action = reader.Next()) script.push_back(std::move(*action));
   if (file != stdin) std::fclose(file);
-  if (const std::optional<platform::headless::ScriptError>& error = reader.error()) {
+  if (const std::optional<platform::script::ScriptError>& error = reader.error()) {
     std::fprintf(stderr, "krablo: %s line %d: %s\n", path.c_str(), error->line, error->message.c_str());
     return false;
   }
@@ -108,7 +108,7 @@ int main(int argc, char** argv) {
   config.command_line = options.command_line;
   config.file_directory = *data_directory;
   config.time_of_day_ticks = platform::BiosTicksAt(platform::MicrosecondsSinceMidnight());
-  std::vector<platform::headless::ScriptAction> replay;
+  std::vector<platform::script::ScriptAction> replay;
   if (!options.replay.empty() && !ReadReplay(options.replay, replay, config)) return platform::kUsageErrorStatus;
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   if (!StartVideo()) return kNoWindow;

@@ -8,7 +8,7 @@
 #include <poll.h>
 
 #include "platform/close_signals.h"
-#include "platform/headless/script_input.h"
+#include "platform/script/script_input.h"
 #include "platform/host/wall_clock.h"
 #include "platform/sdl/sdl_display_loss.h"
 #include "shell/main_line.h"
@@ -32,13 +32,13 @@ bool DesktopHost::Record(const std::string& path) {
   return true;
 }
 
-void DesktopHost::Replay(const std::vector<headless::ScriptAction>& script, int speed) {
+void DesktopHost::Replay(const std::vector<script::ScriptAction>& script, int speed) {
   replaying_ = true;
   pacer_.SetSpeed(speed);
   // The sound would come faster than the loudspeaker plays it.
   if (speed > 1) machine_.SetSpeakerEnabled(false);
-  for (const headless::ScriptAction& action : script) {
-    headless::AtInputTime(machine_, action.when, [this, action] { headless::PerformInput(machine_, action); });
+  for (const platform::script::ScriptAction& action : script) {
+    platform::script::AtInputTime(machine_, action.when, [this, action] { platform::script::PerformInput(machine_, action); });
   }
 }
 

@@ -7,13 +7,13 @@
 #include <vector>
 
 #include "platform/display.h"
-#include "platform/headless/script.h"
+#include "platform/script/script.h"
 #include "platform/machine.h"
 #include "platform/host/display_watch.h"
 #include "platform/sdl/options.h"
 #include "platform/host/pacer.h"
 #include "platform/host/picture_cache.h"
-#include "platform/host/recorder.h"
+#include "platform/script/recorder.h"
 #include "platform/sdl/sdl_audio.h"
 #include "platform/sdl/sdl_event_wait.h"
 #include "platform/sdl/sdl_input.h"
@@ -30,7 +30,7 @@ class DesktopHost : public Host {
   // Writes the run to `path` as it is played; false when the file cannot be written.
   bool Record(const std::string& path);
   // Plays `script` in place of the desktop's input, `speed` times faster than real time.
-  void Replay(const std::vector<headless::ScriptAction>& script, int speed);
+  void Replay(const std::vector<script::ScriptAction>& script, int speed);
   [[noreturn]] void Run();
 
   void BeforeTimePasses(Clocks now, Clocks next) override;
@@ -60,7 +60,7 @@ class DesktopHost : public Host {
   EventWait events_;
   AudioOut audio_;
   Machine machine_;
-  Recorder recorder_;
+  script::Recorder recorder_;
   DesktopInput input_;
   Pacer pacer_;
   DisplayWatch watch_;

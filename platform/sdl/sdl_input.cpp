@@ -3,6 +3,7 @@
 #include "platform/host/key_input.h"
 #include "platform/host/scancode_map.h"
 #include "platform/host/typed_text.h"
+#include "platform/script/script_commands.h"
 
 namespace platform::sdl {
 namespace {
@@ -26,10 +27,6 @@ std::optional<int> MouseButtonNumber(Uint8 button) {
   return std::nullopt;
 }
 
-std::string ButtonCommand(int button, bool pressed) {
-  return std::string(pressed ? "mousedown " : "mouseup ") + (button == 0 ? "left" : "right");
-}
-
 }  // namespace
 
 bool DesktopInput::Handle(const SDL_Event& event) {
@@ -45,7 +42,7 @@ bool DesktopInput::Handle(const SDL_Event& event) {
   }
 }
 
-void DesktopInput::RecordTo(Recorder* recorder) {
+void DesktopInput::RecordTo(script::Recorder* recorder) {
   recorder_ = recorder;
   feed_.RecordTo(recorder);
 }
@@ -92,7 +89,7 @@ void DesktopInput::FlushMotion() {
   const Point at = *motion_;
   motion_.reset();
   MouseDriver& mouse = machine_.mouse();
-  Now("move " + std::to_string(at.x) + " " + std::to_string(at.y), [&mouse, at] { mouse.MoveTo(at.x, at.y); });
+  Now(script::MoveCommand(at.x, at.y), [&mouse, at] { mouse.MoveTo(at.x, at.y); });
 }
 
 void DesktopInput::Button(const SDL_MouseButtonEvent& event) {
@@ -102,7 +99,7 @@ void DesktopInput::Button(const SDL_MouseButtonEvent& event) {
   FlushMotion();
   MouseDriver& mouse = machine_.mouse();
   const bool pressed = event.state == SDL_PRESSED;
-  Now(ButtonCommand(*button, pressed), [&mouse, number = *button, pressed] { mouse.Button(number, pressed); });
+  Now(script::ButtonCommand(*button, pressed), [&mouse, number = *button, pressed] { mouse.Button(number, pressed); });
 }
 
 void DesktopInput::ReleaseAll() {
@@ -110,7 +107,7 @@ void DesktopInput::ReleaseAll() {
   pads_.Forget();
   MouseDriver& mouse = machine_.mouse();
   for (int button : {0, 1}) {
-    Now(ButtonCommand(button, false), [&mouse, button] { mouse.Button(button, false); });
+    Now(script::ButtonCommand(button, false), [&mouse, button] { mouse.Button(button, false); });
   }
 }
 

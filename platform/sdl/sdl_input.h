@@ -8,9 +8,9 @@
 #include <string>
 #include <string_view>
 
-#include "platform/machine.h"
 #include "platform/host/keyboard_feed.h"
-#include "platform/host/recorder.h"
+#include "platform/machine.h"
+#include "platform/script/recorder.h"
 #include "platform/sdl/sdl_pads.h"
 #include "platform/sdl/sdl_window.h"
 
@@ -21,7 +21,7 @@ class DesktopInput {
   DesktopInput(Machine& machine, Window& window) : machine_(machine), window_(window), feed_(machine), pads_(feed_) {}
 
   // What reaches the machine is written down there too.
-  void RecordTo(Recorder* recorder);
+  void RecordTo(script::Recorder* recorder);
   // False for events that are not input.
   bool Handle(const SDL_Event& event);
   // Hands over the mouse's last position; motion is gathered until then.
@@ -46,7 +46,7 @@ class DesktopInput {
   Window& window_;
   KeyboardFeed feed_;
   GamePads pads_;
-  Recorder* recorder_ = nullptr;
+  script::Recorder* recorder_ = nullptr;
   std::optional<Point> motion_;
 };
 

@@ -7,7 +7,7 @@
 #include <sstream>
 
 #include "platform/display.h"
-#include "platform/headless/png_writer.h"
+#include "platform/files/png_writer.h"
 #include "tests/corpus/corpus_words.h"
 
 namespace corpus_test {
@@ -90,7 +90,7 @@ bool WriteFramePng(const std::string& path, const Frame& frame) {
   if (frame.size() != kDumpBytes) return false;
   std::vector<uint8_t> palette(768);
   std::transform(frame.begin() + kFrameBytes, frame.end(), palette.begin(), platform::WidenDac);
-  return platform::headless::WriteIndexedPng(path, 320, 200, frame.data(), palette.data(), -1);
+  return platform::files::WriteIndexedPng(path, 320, 200, frame.data(), palette.data(), -1);
 }
 
 }  // namespace corpus_test

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "platform/headless/options.h"
-#include "platform/headless/script.h"
 #include "platform/pc.h"
+#include "platform/script/script_time.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace platform::headless;
@@ -28,7 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if ((reading.outcome == Outcome::Refused) == reading.error.empty()) std::abort();
   if (reading.outcome != Outcome::Run) return 0;
   const platform::MachineConfig& machine = options.machine;
-  if (machine.time_of_day_ticks >= platform::kBiosTicksPerDay || options.until > kLatestTime) std::abort();
+  if (machine.time_of_day_ticks >= platform::kBiosTicksPerDay || options.until > platform::script::kLatestTime) std::abort();
   if (machine.display_code < platform::Video::kNoDisplayCombination || machine.display_code > 0xFF) std::abort();
   return 0;
 }

@@ -5,11 +5,11 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "platform/headless/script.h"
 #include "platform/pc.h"
+#include "platform/script/script.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  using namespace platform::headless;
+  using namespace platform::script;
   std::optional<ScriptError> error;
   const std::vector<ScriptAction> actions =
       ParseScript(std::string_view(reinterpret_cast<const char*>(data), size), error);

@@ -15,16 +15,16 @@
 #include <optional>
 #include <sstream>
 
-#include "platform/headless/png_writer.h"
-#include "platform/headless/script.h"
+#include "platform/files/png_writer.h"
 #include "platform/machine.h"
 #include "platform/pointer_overlay.h"
+#include "platform/script/script.h"
 #include "platform/sdl/sdl_input.h"
 #include "shell/main_line.h"
 
 namespace {
 
-using platform::headless::ScriptAction;
+using platform::script::ScriptAction;
 
 const std::map<platform::Key, SDL_GameControllerButton> kPadButtonOfKey = {
     {0x1C, SDL_CONTROLLER_BUTTON_START},
@@ -85,8 +85,8 @@ std::string ReadScript(const char* path) {
 
 int main(int argc, char** argv) {
   if (argc != 2) Fail("usage: krablo-pad-check SCRIPT");
-  std::optional<platform::headless::ScriptError> error;
-  const std::vector<ScriptAction> script = platform::headless::ParseScript(ReadScript(argv[1]), error);
+  std::optional<platform::script::ScriptError> error;
+  const std::vector<ScriptAction> script = platform::script::ParseScript(ReadScript(argv[1]), error);
   if (error) Fail("line " + std::to_string(error->line) + ": " + error->message);
 
   VirtualPad pad;
@@ -108,7 +108,7 @@ int main(int argc, char** argv) {
         platform::RgbImage image;
         platform::RenderDisplay(machine.video(), image);
         platform::DrawPointer(machine.mouse(), image);
-        if (!platform::headless::WritePng(file, image)) Fail("cannot write " + file);
+        if (!platform::files::WritePng(file, image)) Fail("cannot write " + file);
       });
       continue;
     }

@@ -8,7 +8,7 @@
 
 #include "assets/resources.h"
 #include "platform/display.h"
-#include "platform/headless/png_writer.h"
+#include "platform/files/png_writer.h"
 #include "platform/video.h"
 #include "tests/support/headless_run.h"
 
@@ -29,7 +29,7 @@ std::string BossScreenShot(const std::string& directory) {
   platform::RgbImage image;
   platform::RenderDisplay(video, image);
   const std::string path = directory + "/expected.png";
-  EXPECT_TRUE(platform::headless::WritePng(path, image));
+  EXPECT_TRUE(platform::files::WritePng(path, image));
   return ReadWholeFile(path);
 }
 

@@ -11,8 +11,8 @@
 #include <string_view>
 #include <utility>
 
-#include "platform/host/recorder.h"
 #include "platform/machine.h"
+#include "platform/script/recorder.h"
 #include "shell/main_line.h"
 #include "tests/corpus/corpus_words.h"
 #include "tests/corpus/placer/driver.h"
@@ -26,7 +26,7 @@ constexpr platform::Clocks kLongestRecording = 50ull * 60 * platform::kPitHz;
 // Writes the trace as the headless runner does, and ends the recording with the program.
 class PlacerHost : public platform::Host {
  public:
-  PlacerHost(platform::Recorder& recorder, std::FILE* trace, std::string folder)
+  PlacerHost(platform::script::Recorder& recorder, std::FILE* trace, std::string folder)
       : recorder_(recorder), trace_(trace), folder_(std::move(folder)) {}
   void Attach(corpus::Driver& driver) { driver_ = &driver; }
   void Traced(std::string_view line) {
@@ -46,7 +46,7 @@ class PlacerHost : public platform::Host {
   }
 
  private:
-  platform::Recorder& recorder_;
+  platform::script::Recorder& recorder_;
   std::FILE* trace_;
   std::string folder_;
   corpus::Driver* driver_ = nullptr;
@@ -85,7 +85,7 @@ int main(int argc, char** argv) {
   const corpus::Recording* recording = Find(argv[1]);
   if (recording == nullptr) return Usage();
   std::FILE* trace = std::fopen(argv[3], "w");
-  platform::Recorder recorder;
+  platform::script::Recorder recorder;
   if (trace == nullptr || !recorder.Open(argv[2], recording->seed, {})) {
     std::fprintf(stderr, "krablo-corpus-placer: cannot write %s or %s\n", argv[2], argv[3]);
     return 1;

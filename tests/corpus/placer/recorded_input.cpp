@@ -4,11 +4,12 @@
 #include <cstdlib>
 #include <utility>
 
-#include "platform/headless/script_input.h"
+#include "platform/script/script_commands.h"
+#include "platform/script/script_input.h"
 
 namespace corpus {
 
-using platform::headless::ScriptAction;
+using platform::script::ScriptAction;
 
 void RecordedInput::Key(platform::Clocks when, std::string_view name, bool down) {
   const std::optional<platform::Key> key = platform::KeyFromName(name);
@@ -19,7 +20,7 @@ void RecordedInput::Key(platform::Clocks when, std::string_view name, bool down)
   ScriptAction action;
   action.kind = down ? ScriptAction::Kind::KeyDown : ScriptAction::Kind::KeyUp;
   action.key = *key;
-  At(when, (down ? "down " : "up ") + std::string(name), action);
+  At(when, platform::script::KeyCommand(*key, down), action);
 }
 
 void RecordedInput::Move(platform::Clocks when, int x, int y) {
@@ -27,7 +28,7 @@ void RecordedInput::Move(platform::Clocks when, int x, int y) {
   action.kind = ScriptAction::Kind::MouseMove;
   action.x = x;
   action.y = y;
-  At(when, "move " + std::to_string(x) + " " + std::to_string(y), action);
+  At(when, platform::script::MoveCommand(x, y), action);
 }
 
 void RecordedInput::LeftButton(platform::Clocks when, bool pressed) {
@@ -35,13 +36,13 @@ void RecordedInput::LeftButton(platform::Clocks when, bool pressed) {
   action.kind = ScriptAction::Kind::MouseButton;
   action.button = 0;
   action.pressed = pressed;
-  At(when, pressed ? "mousedown left" : "mouseup left", action);
+  At(when, platform::script::ButtonCommand(action.button, pressed), action);
 }
 
 void RecordedInput::At(platform::Clocks when, std::string command, const ScriptAction& action) {
-  platform::headless::AtInputTime(machine_, when, [this, command = std::move(command), action] {
+  platform::script::AtInputTime(machine_, when, [this, command = std::move(command), action] {
     recorder_.Note(machine_.now(), command);
-    platform::headless::PerformInput(machine_, action);
+    platform::script::PerformInput(machine_, action);
   });
 }
 

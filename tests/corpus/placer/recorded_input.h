@@ -5,15 +5,15 @@
 #include <string>
 #include <string_view>
 
-#include "platform/headless/script.h"
-#include "platform/host/recorder.h"
 #include "platform/machine.h"
+#include "platform/script/recorder.h"
+#include "platform/script/script.h"
 
 namespace corpus {
 
 class RecordedInput {
  public:
-  RecordedInput(platform::Machine& machine, platform::Recorder& recorder) : machine_(machine), recorder_(recorder) {}
+  RecordedInput(platform::Machine& machine, platform::script::Recorder& recorder) : machine_(machine), recorder_(recorder) {}
 
   // `name` as the script names keys ("Left", "A", "Grave").
   void Key(platform::Clocks when, std::string_view name, bool down);
@@ -22,10 +22,10 @@ class RecordedInput {
   void LeftButton(platform::Clocks when, bool pressed);
 
  private:
-  void At(platform::Clocks when, std::string command, const platform::headless::ScriptAction& action);
+  void At(platform::Clocks when, std::string command, const platform::script::ScriptAction& action);
 
   platform::Machine& machine_;
-  platform::Recorder& recorder_;
+  platform::script::Recorder& recorder_;
 };
 
 }  // namespace corpus

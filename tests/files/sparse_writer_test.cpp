@@ -1,11 +1,11 @@
-#include "platform/headless/sparse_writer.h"
+#include "platform/files/sparse_writer.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <vector>
 
-namespace platform::headless {
+namespace platform::files {
 namespace {
 
 // A pipe cannot hold a hole: its reader gets every zero.
@@ -31,4 +31,4 @@ TEST(SparseWriter, AStreamThatCannotSeekGetsItsZeros) {
 }
 
 }  // namespace
-}  // namespace platform::headless
+}  // namespace platform::files

@@ -11,7 +11,7 @@
 #include "platform/clock.h"
 #include "platform/keys.h"
 
-namespace platform {
+namespace platform::script {
 
 class Recorder {
  public:
@@ -25,7 +25,7 @@ class Recorder {
   bool Open(const std::string& path, uint32_t seed, const std::vector<std::string>& command_line);
   bool recording() const { return file_ != nullptr; }
 
-  // One script command at machine time `when`, which never goes back.
+  // One script line (a command of script_commands.h) at machine time `when`, which never goes back.
   void Note(Clocks when, std::string_view command);
   void Key(Clocks when, Key key, bool pressed);
   // Ends the script with a comment on how the program ended.
@@ -36,8 +36,4 @@ class Recorder {
   Clocks time_ = 0;
 };
 
-// A machine time as the script writes it: milliseconds, precise enough to come back as the
-// same PIT clock.
-std::string ScriptTime(Clocks time);
-
-}  // namespace platform
+}  // namespace platform::script

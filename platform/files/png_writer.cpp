@@ -1,4 +1,4 @@
-#include "platform/headless/png_writer.h"
+#include "platform/files/png_writer.h"
 
 #include <algorithm>
 #include <array>
@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-namespace platform::headless {
+namespace platform::files {
 namespace {
 
 using Bytes = std::vector<uint8_t>;
@@ -272,4 +272,4 @@ bool WriteIndexedPng(const std::string& path, int width, int height, const uint8
   return WriteFile(path, ImageFile(Header(width, height, 3), palette_chunks, raw));
 }
 
-}  // namespace platform::headless
+}  // namespace platform::files

@@ -7,7 +7,7 @@
 
 #include "platform/display.h"
 
-namespace platform::headless {
+namespace platform::files {
 
 // The whole file; empty for an image without pixels.
 std::vector<uint8_t> EncodePng(const RgbImage& image);
@@ -16,4 +16,4 @@ bool WritePng(const std::string& path, const RgbImage& image);
 bool WriteIndexedPng(const std::string& path, int width, int height, const uint8_t* indices,
                      const uint8_t* palette_rgb8, int transparent_index);
 
-}  // namespace platform::headless
+}  // namespace platform::files

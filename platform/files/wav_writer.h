@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/headless/sparse_writer.h"
+#include "platform/files/sparse_writer.h"
 
-namespace platform::headless {
+namespace platform::files {
 
 // A 16-bit mono file written as the sound comes, so that a long run never holds it all.
 // Its header is right whenever it stops: at Close, once it is full, and after a failed write
@@ -57,4 +57,4 @@ class WavStream {
 bool WriteWav(const std::string& path, const std::vector<int16_t>& samples, int rate);
 bool WriteWav8(const std::string& path, const uint8_t* pcm, size_t length, int rate);
 
-}  // namespace platform::headless
+}  // namespace platform::files

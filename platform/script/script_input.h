@@ -3,10 +3,10 @@
 #pragma once
 #include <functional>
 
-#include "platform/headless/script.h"
 #include "platform/machine.h"
+#include "platform/script/script.h"
 
-namespace platform::headless {
+namespace platform::script {
 
 // Runs `action` at machine time `when`, after what the machine's own devices have set for
 // that same time, as host input handed over at that time comes after them.
@@ -15,4 +15,4 @@ void AtInputTime(Machine& machine, Clocks when, std::function<void()> action);
 // Hands over an input action; false for the actions that are not input (seed, shot, dump).
 bool PerformInput(Machine& machine, const ScriptAction& action);
 
-}  // namespace platform::headless
+}  // namespace platform::script

@@ -1,4 +1,4 @@
-#include "platform/host/recorder.h"
+#include "platform/script/recorder.h"
 
 #include <gtest/gtest.h>
 
@@ -7,30 +7,21 @@
 #include <vector>
 
 #include "platform/cpu.h"
-#include "platform/headless/script.h"
-#include "platform/headless/script_input.h"
-#include "platform/machine.h"
 #include "platform/host/keyboard_feed.h"
+#include "platform/machine.h"
+#include "platform/script/script.h"
+#include "platform/script/script_input.h"
 #include "tests/support/headless_run.h"
 #include "tests/support/test_machine.h"
 
-namespace platform {
+namespace platform::script {
 namespace {
 
-using headless::ScriptAction;
-
 std::vector<ScriptAction> ParseFile(const std::string& path) {
-  std::optional<headless::ScriptError> error;
-  auto actions = headless::ParseScript(krablo_test::ReadWholeFile(path), error);
+  std::optional<ScriptError> error;
+  auto actions = ParseScript(krablo_test::ReadWholeFile(path), error);
   EXPECT_FALSE(error) << error->line << ": " << error->message;
   return actions;
-}
-
-TEST(ScriptTime, ComesBackAsTheSameClock) {
-  std::vector<Clocks> times = {0, 1, 1193, 1194, 65535, 65536, headless::kLatestTime - 1, headless::kLatestTime};
-  for (Clocks t = 7; t < headless::kLatestTime; t = t * 3 + 1) times.push_back(t);
-  for (Clocks t = 0; t < 100000; ++t) times.push_back(987654321 + t);
-  for (Clocks t : times) EXPECT_EQ(headless::ParseTime(ScriptTime(t)), t) << t << " as " << ScriptTime(t);
 }
 
 TEST(Recorder, WritesAScriptTheRunnerReads) {
@@ -128,7 +119,7 @@ TEST(Recorder, TheDesktopsKeysReplayAtTheSameMachineTimes) {
     krablo_test::TestHost host;
     Machine machine({}, host);
     for (const ScriptAction& action : ParseFile(path)) {
-      headless::AtInputTime(machine, action.when, [&machine, action] { headless::PerformInput(machine, action); });
+      AtInputTime(machine, action.when, [&machine, action] { PerformInput(machine, action); });
     }
     replayed = PollKeys(machine, until);
   }
@@ -136,4 +127,4 @@ TEST(Recorder, TheDesktopsKeysReplayAtTheSameMachineTimes) {
 }
 
 }  // namespace
-}  // namespace platform
+}  // namespace platform::script

@@ -1,8 +1,8 @@
-#include "platform/headless/script_input.h"
+#include "platform/script/script_input.h"
 
 #include "platform/typed_keystroke.h"
 
-namespace platform::headless {
+namespace platform::script {
 
 // A script's turn comes first among the events of its time, whenever it was scheduled, as if
 // all of the script had been scheduled before the machine started; the action, scheduled once
@@ -34,4 +34,4 @@ bool PerformInput(Machine& machine, const ScriptAction& action) {
   return false;
 }
 
-}  // namespace platform::headless
+}  // namespace platform::script

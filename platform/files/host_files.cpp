@@ -1,4 +1,4 @@
-#include "platform/headless/host_files.h"
+#include "platform/files/host_files.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -7,10 +7,10 @@
 #include <cerrno>
 #include <cstring>
 
-namespace platform::headless {
+namespace platform::files {
 namespace {
 
-// Why a file that opened is still not one the runner uses; empty when it is fine.
+// Why a file that opened is still not one the host uses; empty when it is fine.
 std::string RefusalOf(int fd, bool regular_only) {
   struct stat status {};
   if (fstat(fd, &status) != 0) return Reason(errno);
@@ -24,7 +24,7 @@ std::string RefusalOf(int fd, bool regular_only) {
 int OpenChecked(const std::string& path, int open_flags, bool regular_only, std::string& error) {
   const int fd = open(path.c_str(), open_flags | O_NONBLOCK | O_CLOEXEC, 0666);
   if (fd < 0) {
-    // A FIFO without a reader: the runner would wait in open() for one.
+    // A FIFO without a reader: the program would wait in open() for one.
     error = errno == ENXIO ? "not a regular file" : Reason(errno);
     return -1;
   }
@@ -49,13 +49,12 @@ std::FILE* Opened(int fd, const char* mode, std::string& error) {
 
 std::string Reason(int error_number) { return std::strerror(error_number); }
 
-std::FILE* OpenScript(const std::string& path, std::string& error) {
-  if (path == "-") return stdin;
+std::FILE* OpenInput(const std::string& path, std::string& error) {
   return Opened(OpenChecked(path, O_RDONLY, true, error), "r", error);
 }
 
 std::FILE* OpenOutput(const std::string& path, bool regular_only, std::string& error) {
-  // Truncated only once it is known to be a file the runner writes.
+  // Truncated only once it is known to be a file the host writes.
   std::FILE* file = Opened(OpenChecked(path, O_WRONLY | O_CREAT, regular_only, error), "w", error);
   if (file != nullptr && ftruncate(fileno(file), 0) != 0 && errno != EINVAL) {
     error = Reason(errno);
@@ -76,4 +75,4 @@ bool WriteOutputFile(const std::string& path, const std::vector<uint8_t>& bytes,
   return written && closing_error == 0;
 }
 
-}  // namespace platform::headless
+}  // namespace platform::files

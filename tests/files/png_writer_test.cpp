@@ -1,4 +1,4 @@
-#include "platform/headless/png_writer.h"
+#include "platform/files/png_writer.h"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +14,7 @@
 #include "tests/support/headless_run.h"
 #include "tests/support/scratch_directory.h"
 
-namespace platform::headless {
+namespace platform::files {
 namespace {
 
 using Bytes = std::vector<uint8_t>;
@@ -305,4 +305,4 @@ TEST_F(PngWriterTest, RefusesWhatItCannotWrite) {
 }
 
 }  // namespace
-}  // namespace platform::headless
+}  // namespace platform::files

@@ -1,4 +1,4 @@
-#include "platform/headless/sparse_writer.h"
+#include "platform/files/sparse_writer.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <cstring>
 
-namespace platform::headless {
+namespace platform::files {
 namespace {
 
 // Each byte equals the one after it, and the first is zero.
@@ -95,4 +95,4 @@ bool SparseWriter::Put(const uint8_t* bytes, size_t count) {
   return written;
 }
 
-}  // namespace platform::headless
+}  // namespace platform::files

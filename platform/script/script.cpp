@@ -1,15 +1,17 @@
-#include "platform/headless/script.h"
+#include "platform/script/script.h"
 
 #include <cerrno>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <sstream>
 
 #include "platform/pc.h"
 #include "platform/program_options.h"
+#include "platform/script/script_commands.h"
 
-namespace platform::headless {
+namespace platform::script {
 namespace {
 
 constexpr Clocks kDefaultPress = ClocksFromMs(40);
@@ -149,8 +151,10 @@ bool Move(Timeline& timeline, const ScriptLine& line, std::string& message) {
 
 // The button a click, mousedown or mouseup names: 0 left (also when none is named), 1 right.
 std::optional<int> ButtonArgument(const ScriptLine& line, std::string& message) {
-  if (line.words.size() == 1 || line.words[1] == "left") return 0;
-  if (line.words[1] == "right") return 1;
+  if (line.words.size() == 1) return 0;
+  for (int button = 0; button < static_cast<int>(std::size(words::kButtons)); ++button) {
+    if (line.words[1] == words::kButtons[button]) return button;
+  }
   message = "'" + line.words[0] + "' takes left or right";
   return std::nullopt;
 }
@@ -216,22 +220,22 @@ struct ScriptCommand {
 constexpr size_t kAnyCount = SIZE_MAX;
 
 constexpr ScriptCommand kCommands[] = {
-    {"seed", "N", 1, 1, "power on with the time of day N, in place of --seed (first line only)", &Seed},
-    {"wait", "TIME", 1, 1, "let the machine run for TIME", &Wait},
-    {"at", "TIME", 1, 1, "let it run until machine time TIME", &At},
-    {"down", "KEY", 1, 1, "press a physical key and hold it (the keyboard repeats it)",
+    {words::kSeed, "N", 1, 1, "power on with the time of day N, in place of --seed (first line only)", &Seed},
+    {words::kWait, "TIME", 1, 1, "let the machine run for TIME", &Wait},
+    {words::kAt, "TIME", 1, 1, "let it run until machine time TIME", &At},
+    {words::kDown, "KEY", 1, 1, "press a physical key and hold it (the keyboard repeats it)",
      &KeyChange<ScriptAction::Kind::KeyDown>},
-    {"up", "KEY", 1, 1, "release it", &KeyChange<ScriptAction::Kind::KeyUp>},
-    {"press", "KEY [TIME]", 1, 2, "down, then up after TIME (default 40ms)", &Press},
-    {"type", "TEXT", 1, kAnyCount, "press the keys that type TEXT (US layout), 40ms each", &Type},
-    {"keystroke", "HEX", 1, 1, "put keystroke HEX (scan code, character) in the BIOS buffer", &Keystroke},
-    {"move", "X Y", 2, 2, "put the mouse pointer over screen pixel (X, Y) of 320 x 200", &Move},
-    {"click", "[left|right]", 0, 1, "press and release a mouse button (default left), 40ms", &Click},
-    {"mousedown", "[left|right]", 0, 1, "press a mouse button and hold it", &ButtonChange<true>},
-    {"mouseup", "[left|right]", 0, 1, "release it", &ButtonChange<false>},
-    {"shot", "FILE", 1, 1, "save what the display shows now as PNG", &SaveScreen<ScriptAction::Kind::Shot>},
-    {"dump", "FILE", 1, 1, "save the frame-buffer bytes, then the DAC bytes", &SaveScreen<ScriptAction::Kind::Dump>},
-    {"close", "", 0, 0, "the user closes the window", &Close},
+    {words::kUp, "KEY", 1, 1, "release it", &KeyChange<ScriptAction::Kind::KeyUp>},
+    {words::kPress, "KEY [TIME]", 1, 2, "down, then up after TIME (default 40ms)", &Press},
+    {words::kType, "TEXT", 1, kAnyCount, "press the keys that type TEXT (US layout), 40ms each", &Type},
+    {words::kKeystroke, "HEX", 1, 1, "put keystroke HEX (scan code, character) in the BIOS buffer", &Keystroke},
+    {words::kMove, "X Y", 2, 2, "put the mouse pointer over screen pixel (X, Y) of 320 x 200", &Move},
+    {words::kClick, "[left|right]", 0, 1, "press and release a mouse button (default left), 40ms", &Click},
+    {words::kMouseDown, "[left|right]", 0, 1, "press a mouse button and hold it", &ButtonChange<true>},
+    {words::kMouseUp, "[left|right]", 0, 1, "release it", &ButtonChange<false>},
+    {words::kShot, "FILE", 1, 1, "save what the display shows now as PNG", &SaveScreen<ScriptAction::Kind::Shot>},
+    {words::kDump, "FILE", 1, 1, "save the frame-buffer bytes, then the DAC bytes", &SaveScreen<ScriptAction::Kind::Dump>},
+    {words::kClose, "", 0, 0, "the user closes the window", &Close},
 };
 
 const ScriptCommand* FindCommand(std::string_view name) {
@@ -242,7 +246,7 @@ const ScriptCommand* FindCommand(std::string_view name) {
 }
 
 ScriptLine SplitLine(const std::string& raw) {
-  const std::string_view text = std::string_view(raw).substr(0, raw.find('#'));
+  const std::string_view text = std::string_view(raw).substr(0, raw.find(words::kComment));
   ScriptLine line{Words(std::string(text)), {}};
   if (line.words.empty()) return line;
   const size_t start = text.find(line.words[0]) + line.words[0].size();
@@ -274,23 +278,6 @@ bool ParseLine(Timeline& timeline, const std::string& raw, std::string& message)
 }
 
 }  // namespace
-
-std::optional<Clocks> ParseTime(std::string_view text) {
-  size_t unit = text.find_first_not_of("0123456789.");
-  if (unit == 0 || unit == std::string_view::npos) return std::nullopt;
-  const std::string number(text.substr(0, unit));
-  const std::string_view suffix = text.substr(unit);
-  char* end = nullptr;
-  const double value = std::strtod(number.c_str(), &end);
-  if (*end != '\0' || value < 0) return std::nullopt;
-  double clocks = 0;
-  if (suffix == "ms") clocks = value * kPitHz / 1000.0;
-  else if (suffix == "s") clocks = value * kPitHz;
-  else if (suffix == "t") clocks = value * kBiosTickClocks;
-  else return std::nullopt;
-  if (!(clocks <= static_cast<double>(kLatestTime))) return std::nullopt;
-  return static_cast<Clocks>(clocks + 0.5);
-}
 
 std::string ScriptCommandsHelp() {
   std::vector<HelpEntry> entries;
@@ -371,4 +358,4 @@ std::vector<ScriptAction> ParseScript(std::string_view text, std::optional<Scrip
   return actions;
 }
 
-}  // namespace platform::headless
+}  // namespace platform::script

@@ -1,4 +1,4 @@
-#include "platform/headless/wav_writer.h"
+#include "platform/files/wav_writer.h"
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>
@@ -12,7 +12,7 @@
 #include "tests/support/headless_run.h"
 #include "tests/support/scratch_directory.h"
 
-namespace platform::headless {
+namespace platform::files {
 namespace {
 
 using Bytes = std::vector<uint8_t>;
@@ -196,4 +196,4 @@ TEST_F(WavWriterTest, AFailedWriteSaysWhy) {
 }
 
 }  // namespace
-}  // namespace platform::headless
+}  // namespace platform::files

@@ -1,4 +1,4 @@
-#include "platform/headless/script_input.h"
+#include "platform/script/script_input.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 
 #include "tests/support/test_machine.h"
 
-namespace platform::headless {
+namespace platform::script {
 namespace {
 
 class ScriptInputTest : public krablo_test::MachineTest {};
@@ -28,4 +28,4 @@ TEST_F(ScriptInputTest, InputComesAfterTheDevicesEventsOfItsTime) {
 }
 
 }  // namespace
-}  // namespace platform::headless
+}  // namespace platform::script

@@ -1,21 +1,19 @@
-#include "platform/headless/script.h"
+#include "platform/script/script.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "platform/headless/options.h"
-
 namespace {
 
 using platform::ClocksFromMs;
 using platform::Key;
 using platform::KeyFromName;
-using platform::headless::ParseScript;
-using platform::headless::ParseTime;
-using platform::headless::ScriptAction;
-using platform::headless::ScriptError;
+using platform::script::ParseScript;
+using platform::script::ParseTime;
+using platform::script::ScriptAction;
+using platform::script::ScriptError;
 using Kind = ScriptAction::Kind;
 
 std::vector<ScriptAction> Parse(const std::string& text) {
@@ -131,7 +129,7 @@ TEST(Script, OnlyTextInLinesOfBoundedLengthIsRead) {
     int line;  // 0: read whole
     std::string message;
   };
-  const std::string longest(platform::headless::kLongestScriptLine - 5, 'a');
+  const std::string longest(platform::script::kLongestScriptLine - 5, 'a');
   const Case cases[] = {
       {"type " + longest + "\n", 0, ""},
       {"wait 1s\ntype " + longest + "a\n", 2, "longer than 4096 characters"},
@@ -149,56 +147,6 @@ TEST(Script, OnlyTextInLinesOfBoundedLengthIsRead) {
     EXPECT_EQ(error->message, c.message);
     EXPECT_TRUE(actions.empty());
   }
-}
-
-// Reads the runner's words into fresh options; the error is empty when they were taken.
-platform::headless::Options ReadOptions(std::vector<const char*> words, std::string& error) {
-  words.insert(words.begin(), "krablo-headless");
-  platform::headless::Options options;
-  error = platform::ReadCommandLine(platform::headless::HeadlessInterface(options), static_cast<int>(words.size()),
-                                    words.data())
-              .error;
-  return options;
-}
-
-TEST(Options, TheMachineIsConfiguredAsAsked) {
-  std::string error;
-  const auto options = ReadOptions({"--seed", "1234", "--display-code", "10", "--no-mouse", "--windows",
-                                    "--until", "2s", "--script", "-", "--", "one", "--two"},
-                                   error);
-  EXPECT_EQ(error, "");
-  EXPECT_EQ(options.machine.time_of_day_ticks, 1234u);
-  EXPECT_EQ(options.machine.display_code, 10);
-  EXPECT_FALSE(options.machine.mouse);
-  EXPECT_TRUE(options.machine.windows);
-  EXPECT_EQ(options.until, 2 * platform::kPitHz);
-  EXPECT_EQ(options.script, "-");
-  EXPECT_EQ(options.machine.command_line, (std::vector<std::string>{"one", "--two"}));
-}
-
-TEST(Options, BadValuesAreRefusedByName) {
-  struct Case {
-    std::vector<const char*> words;
-    const char* named;
-  };
-  for (const Case& c : {Case{{"--seed", "010x"}, "--seed"}, Case{{"--seed", "+5"}, "--seed"},
-                        Case{{"--seed", " 5"}, "--seed"}, Case{{"--seed", "0x10"}, "--seed"},
-                        Case{{"--seed", "1573040"}, "--seed"}, Case{{"--seed", "-1"}, "--seed"},
-                        Case{{"--until", "5"}, "--until"}, Case{{"--display-code", "256"}, "--display-code"},
-                        Case{{"--display-code", "None"}, "--display-code"}, Case{{"--trace"}, "--trace"},
-                        Case{{"one"}, "one"}}) {
-    std::string error;
-    ReadOptions(c.words, error);
-    EXPECT_NE(error.find(c.named), std::string::npos) << c.named << ": " << error;
-  }
-}
-
-TEST(Options, NumbersAreDecimal) {
-  std::string error;
-  const auto options = ReadOptions({"--seed", "010", "--display-code", "none"}, error);
-  EXPECT_EQ(error, "");
-  EXPECT_EQ(options.machine.time_of_day_ticks, 10u);
-  EXPECT_EQ(options.machine.display_code, platform::Video::kNoDisplayCombination);
 }
 
 }  // namespace

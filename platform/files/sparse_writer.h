@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <vector>
 
-namespace platform::headless {
+namespace platform::files {
 
 class SparseWriter {
  public:
@@ -40,4 +40,4 @@ class SparseWriter {
   std::vector<uint8_t> held_;
 };
 
-}  // namespace platform::headless
+}  // namespace platform::files

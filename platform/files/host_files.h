@@ -1,19 +1,19 @@
-// The runner's own files: the script it reads and the shots, dumps, trace and sound it writes.
-// None of them may block the run in open() or fail without saying why.
+// The host's own files, beside the machine's: a script read, and shots, dumps, traces, sounds
+// and pictures written. None of them may block the program in open() or fail without saying why.
 #pragma once
 #include <cstdint>
 #include <cstdio>
 #include <string>
 #include <vector>
 
-namespace platform::headless {
+namespace platform::files {
 
 // What errno says, for a message: "No space left on device".
 std::string Reason(int error_number);
 
-// Opens the script for reading: "-" is standard input, anything else must be a regular file
-// or a terminal (a FIFO would hang the run in open()). Null with `error` on failure.
-std::FILE* OpenScript(const std::string& path, std::string& error);
+// Opens `path` for reading; it must be a regular file or a terminal (a FIFO would hang the
+// program in open()). Null with `error` on failure.
+std::FILE* OpenInput(const std::string& path, std::string& error);
 
 // Opens `path` for writing without waiting for a FIFO's reader; with `regular_only`, anything
 // but a regular file or a terminal is refused. Null with `error` on failure.
@@ -22,4 +22,4 @@ std::FILE* OpenOutput(const std::string& path, bool regular_only, std::string& e
 // Writes a shot or a dump whole, to a regular file or a terminal.
 bool WriteOutputFile(const std::string& path, const std::vector<uint8_t>& bytes, std::string& error);
 
-}  // namespace platform::headless
+}  // namespace platform::files

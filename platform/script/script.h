@@ -1,4 +1,4 @@
-// The headless runner's input timeline: one command a line, turned into actions at machine times.
+// A script: the headless runner's input timeline: one command a line, turned into actions at machine times.
 #pragma once
 #include <cstdint>
 #include <cstdio>
@@ -11,8 +11,9 @@
 
 #include "platform/clock.h"
 #include "platform/keys.h"
+#include "platform/script/script_time.h"
 
-namespace platform::headless {
+namespace platform::script {
 
 struct ScriptAction {
   enum class Kind { Seed, KeyDown, KeyUp, Keystroke, MouseMove, MouseButton, Shot, Dump, Close };
@@ -68,10 +69,4 @@ std::vector<ScriptAction> ParseScript(std::string_view text, std::optional<Scrip
 // One line for each command: its arguments and what it does.
 std::string ScriptCommandsHelp();
 
-// The latest machine time a script or --until may name: a million seconds.
-inline constexpr Clocks kLatestTime = 1000000 * kPitHz;
-
-// "250ms", "1.5s", "18t": a machine time up to kLatestTime; nullopt when it is not one.
-std::optional<Clocks> ParseTime(std::string_view text);
-
-}  // namespace platform::headless
+}  // namespace platform::script

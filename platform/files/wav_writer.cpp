@@ -1,4 +1,4 @@
-#include "platform/headless/wav_writer.h"
+#include "platform/files/wav_writer.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -10,9 +10,9 @@
 #include <fstream>
 #include <utility>
 
-#include "platform/headless/host_files.h"
+#include "platform/files/host_files.h"
 
-namespace platform::headless {
+namespace platform::files {
 namespace {
 
 using Bytes = std::vector<uint8_t>;
@@ -168,4 +168,4 @@ bool WriteWav8(const std::string& path, const uint8_t* pcm, size_t length, int r
   return WriteFile(path, std::move(bytes));
 }
 
-}  // namespace platform::headless
+}  // namespace platform::files
