@@ -234,7 +234,8 @@ constexpr ScriptCommand kCommands[] = {
     {words::kMouseDown, "[left|right]", 0, 1, "press a mouse button and hold it", &ButtonChange<true>},
     {words::kMouseUp, "[left|right]", 0, 1, "release it", &ButtonChange<false>},
     {words::kShot, "FILE", 1, 1, "save what the display shows now as PNG", &SaveScreen<ScriptAction::Kind::Shot>},
-    {words::kDump, "FILE", 1, 1, "save the frame-buffer bytes, then the DAC bytes", &SaveScreen<ScriptAction::Kind::Dump>},
+    {words::kDump, "FILE", 1, 1, "save the frame-buffer bytes, then the DAC bytes",
+     &SaveScreen<ScriptAction::Kind::Dump>},
     {words::kClose, "", 0, 0, "the user closes the window", &Close},
 };
 

@@ -38,7 +38,8 @@ void DesktopHost::Replay(const std::vector<script::ScriptAction>& script, int sp
   // The sound would come faster than the loudspeaker plays it.
   if (speed > 1) machine_.SetSpeakerEnabled(false);
   for (const platform::script::ScriptAction& action : script) {
-    platform::script::AtInputTime(machine_, action.when, [this, action] { platform::script::PerformInput(machine_, action); });
+    platform::script::AtInputTime(machine_, action.when,
+                                  [this, action] { platform::script::PerformInput(machine_, action); });
   }
 }
 

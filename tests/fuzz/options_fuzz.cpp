@@ -28,7 +28,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if ((reading.outcome == Outcome::Refused) == reading.error.empty()) std::abort();
   if (reading.outcome != Outcome::Run) return 0;
   const platform::MachineConfig& machine = options.machine;
-  if (machine.time_of_day_ticks >= platform::kBiosTicksPerDay || options.until > platform::script::kLatestTime) std::abort();
+  if (machine.time_of_day_ticks >= platform::kBiosTicksPerDay || options.until > platform::script::kLatestTime) {
+    std::abort();
+  }
   if (machine.display_code < platform::Video::kNoDisplayCombination || machine.display_code > 0xFF) std::abort();
   return 0;
 }

@@ -42,7 +42,8 @@ TEST(ScriptCommands, EachLineARecordingWritesReadsBackAsItsAction) {
   const std::vector<std::pair<std::string, ScriptAction>> cases = {
       {SeedCommand(1573039), Action(Kind::Seed, [](ScriptAction& a) { a.seed = 1573039; })},
       {KeyCommand(0x1E, true), Action(Kind::KeyDown, [](ScriptAction& a) { a.key = 0x1E; })},
-      {KeyCommand(kExtendedKey | 0x4B, false), Action(Kind::KeyUp, [](ScriptAction& a) { a.key = kExtendedKey | 0x4B; })},
+      {KeyCommand(kExtendedKey | 0x4B, false),
+       Action(Kind::KeyUp, [](ScriptAction& a) { a.key = kExtendedKey | 0x4B; })},
       {KeystrokeCommand(0x13A9), Action(Kind::Keystroke, [](ScriptAction& a) { a.keystroke = 0x13A9; })},
       {KeystrokeCommand(0x0001), Action(Kind::Keystroke, [](ScriptAction& a) { a.keystroke = 0x0001; })},
       {MoveCommand(319, 0), Action(Kind::MouseMove, [](ScriptAction& a) { a.x = 319; })},

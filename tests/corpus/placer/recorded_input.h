@@ -13,7 +13,8 @@ namespace corpus {
 
 class RecordedInput {
  public:
-  RecordedInput(platform::Machine& machine, platform::script::Recorder& recorder) : machine_(machine), recorder_(recorder) {}
+  RecordedInput(platform::Machine& machine, platform::script::Recorder& recorder)
+      : machine_(machine), recorder_(recorder) {}
 
   // `name` as the script names keys ("Left", "A", "Grave").
   void Key(platform::Clocks when, std::string_view name, bool down);
