@@ -32,7 +32,7 @@ bool EscReadOrHalt() {
 
 void Beep() {
   SpeakerTone(kBeepHz);
-  WaitTicks(kBeepTicks, false);
+  WaitTicks(kBeepTicks, kIconOnly);
   SpeakerOff();
 }
 

@@ -1,6 +1,7 @@
 #include "play/play_loop.h"
 
 #include "assets/resources.h"
+#include "common/game_options.h"
 #include "common/panel_icon.h"
 #include "common/random.h"
 #include "graphics/palette.h"
@@ -15,8 +16,6 @@
 #include "playfield/line_clear.h"
 #include "scores/game_over.h"
 #include "scores/score_file.h"
-#include "shell/game_options.h"
-#include "shell/switches.h"
 #include "sound/sample_player.h"
 #include "sound/timer_tick.h"
 #include "walkers/walker.h"
@@ -199,8 +198,8 @@ void SettleCrushedWalkers() {
 // Each row cleared brings a walker while there are fewer than twenty, and is scored otherwise.
 void ClearRows() {
   const uint16_t lines_before = Lines;
-  if (!ClearFullRows(Board, Score, Lines)) return;
-  PlaySampleAnimated(RowClearSample, true);
+  if (!ClearFullRows(Board, Score, Lines, DropWalkersAbove)) return;
+  PlaySampleAnimated(RowClearSample, StepAllWalkers);
   ShowLines();
   for (auto n = static_cast<uint8_t>(Lines - lines_before); n >= 1; --n) {
     if (WalkerCount < kMostWalkers) SpawnRandomWalker();
@@ -219,7 +218,7 @@ void RestPiece() {
   ClearRows();
   ShowScore();
   if (RaiseLevel()) {
-    PlaySampleAnimated(StartUpSample, true);
+    PlaySampleAnimated(StartUpSample, StepAllWalkers);
     ShowLevelName();
   }
 }
@@ -276,9 +275,15 @@ void PrepareGame() {
   QuitRequest = 0;
   LastTick = TickCount;
   WalkerLatch = TickCount;
-  PlaySampleAnimated(GameStartSample, false);
+  PlaySampleAnimated(GameStartSample, kIconOnly);
   SpawnStartWalkers();
   ShowPopulation();
+}
+
+// The walkers still alive are buried under a filled board: their splats are shown, not counted.
+void BuryWalkers() {
+  Board.fill(kFilled);
+  CrushWalkers();
 }
 
 ScoreEntry FinishedGame() {
@@ -298,5 +303,7 @@ void PlayGame() {
   PrepareGame();
   while (!GameOver) PlayOnePiece();
   RestoreKeyboardVector();  // the end of the game reads the console keyboard
-  GameOverStep(FinishedGame());
+  const ScoreEntry finished = FinishedGame();
+  BuryWalkers();
+  GameOverStep(finished);
 }

@@ -1,8 +1,8 @@
 #include "play/scoring.h"
 
 #include "assets/resources.h"
+#include "common/game_options.h"
 #include "play/game_state.h"
-#include "shell/game_options.h"
 #include "sound/sample_player.h"
 #include "walkers/walker.h"
 
@@ -50,7 +50,7 @@ void AddFullPopulationScore(uint8_t n) {
   AddToScore((10000 + 1000 * LevelFactor()) << (n - 1));
   if (n == 4) {
     AddToScore(LevelFactor() * 100000);
-    PlaySampleAnimated(GameStartSample, true);
+    PlaySampleAnimated(GameStartSample, StepAllWalkers);
   }
 }
 

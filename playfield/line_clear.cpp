@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "graphics/screen.h"
-#include "walkers/walker.h"
 
 namespace {
 
@@ -35,7 +34,7 @@ bool RowFull(const BoardCells& board, uint8_t row) {
   return std::all_of(first, first + kBoardColumns, [](uint8_t cell) { return cell == kFilled; });
 }
 
-bool ClearFullRows(BoardCells& board, int32_t& score, uint16_t& lines) {
+bool ClearFullRows(BoardCells& board, int32_t& score, uint16_t& lines, RowRemoved removed) {
   int row = kFloorRow - 1;
   int cleared = 0;
   while (row > 0 && cleared < kMostRowsAtOnce) {
@@ -46,7 +45,7 @@ bool ClearFullRows(BoardCells& board, int32_t& score, uint16_t& lines) {
     ++cleared;
     TakeOutRow(board, row);
     ScrollDownOver(row);
-    DropWalkersAbove(static_cast<uint8_t>(row));
+    removed(static_cast<uint8_t>(row));
   }
   if (cleared == 0) return false;
   score += kOneRowScore << (cleared - 1);

@@ -11,7 +11,6 @@
 #include "sound/delay.h"
 #include "sound/sample_player.h"
 #include "sound/timer_tick.h"
-#include "walkers/walker.h"
 
 uint16_t HighlightRow = kNoGameYet;
 
@@ -88,14 +87,11 @@ void EnterScore(const ScoreEntry& finished, const StoredOptions& stored) {
 }
 
 void GameOverStep(const ScoreEntry& finished) {
-  // The walkers still alive are buried: their splats are shown, not counted.
-  Board.fill(kFilled);
-  CrushWalkers();
-  WaitTicks(kTicksBeforeFill, false);
+  WaitTicks(kTicksBeforeFill, kIconOnly);
   FillAnimation();
   PutSilhouette(kPictureX + kShadowOffset, kPictureY + kShadowOffset, kPictureShadow, GameOverPicture);
   PutImage(kPictureX, kPictureY, true, GameOverPicture);
-  PlaySampleAnimated(GameOverSample, false);
+  PlaySampleAnimated(GameOverSample, kIconOnly);
   ForgetInput();
   Look();
   ForgetInput();

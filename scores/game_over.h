@@ -1,5 +1,5 @@
-// The end of a game: the walkers left are crushed, the board fills, the tombstone shows with
-// its sound, the player looks at it, and a good game enters the table and the file.
+// The end of a game, once the walkers left are buried: the board fills, the tombstone shows
+// with its sound, the player looks at it, and a good game enters the table and the file.
 #pragma once
 #include <cstdint>
 
@@ -20,8 +20,9 @@ struct StoredOptions {
   NameField name;
 };
 
-// Called once the keyboard is the BIOS's again, with the finished game as the table would
-// hold it; returns with the filled board and the tombstone on the screen.
+// Called once the keyboard is the BIOS's again and the walkers are buried, with the finished
+// game as the table would hold it; returns with the filled board and the tombstone on the
+// screen.
 void GameOverStep(const ScoreEntry& finished);
 // Paints the 240 cells of the play area as blocks, one wrapped diagonal after another.
 void FillAnimation();

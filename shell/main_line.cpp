@@ -1,6 +1,7 @@
 #include "shell/main_line.h"
 
 #include "assets/resources.h"
+#include "common/game_options.h"
 #include "common/panel_icon.h"
 #include "common/random.h"
 #include "graphics/font.h"
@@ -14,7 +15,6 @@
 #include "play/play_loop.h"
 #include "scores/game_over.h"
 #include "scores/score_file.h"
-#include "shell/game_options.h"
 #include "shell/hot_spots.h"
 #include "shell/switches.h"
 #include "shell/title_frame.h"

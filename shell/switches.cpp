@@ -4,11 +4,9 @@
 #include <span>
 #include <string>
 
+#include "common/game_options.h"
 #include "platform/dos.h"
 #include "scores/score_file.h"
-
-uint8_t FreeFreezeSwitch = 0;
-uint8_t PlainPauseSwitch = 0;
 
 const std::array<uint8_t, 1 + 6> FreeFreezeWord = {0x06, 0xB7, 0x9B, 0x69, 0x57, 0x3E, 0x60};
 const std::array<uint8_t, 1 + 7> PlainPauseWord = {0x07, 0xA3, 0x8C, 0x75, 0x54, 0x23, 0x6D, 0xE8};

@@ -1,12 +1,8 @@
-// The two hidden switches of the command line: one makes the freeze free and lets the game go
-// on around a frozen piece, the other turns Tab into a plain pause.
+// The two hidden switches of the command line, FreeFreezeSwitch and PlainPauseSwitch
+// (common/game_options.h): their words, and the scan that sets them.
 #pragma once
 #include <array>
 #include <cstdint>
-
-// Set by ScanSwitches for the whole run; nothing clears them again.
-extern uint8_t FreeFreezeSwitch;
-extern uint8_t PlainPauseSwitch;
 
 // The switch words as the program keeps them: the length byte plain, the characters scrambled
 // with SwitchKey as ScanSwitches scrambles every parameter. The plain words are nowhere in it.

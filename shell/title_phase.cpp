@@ -1,6 +1,7 @@
 #include "shell/title_phase.h"
 
 #include "assets/resources.h"
+#include "common/game_options.h"
 #include "common/panel_icon.h"
 #include "graphics/font.h"
 #include "graphics/palette.h"
@@ -8,7 +9,6 @@
 #include "platform/cpu.h"
 #include "scores/game_over.h"
 #include "scores/score_table.h"
-#include "shell/game_options.h"
 #include "shell/hot_spots.h"
 #include "shell/main_line.h"
 #include "shell/name_entry.h"

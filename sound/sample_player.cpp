@@ -5,7 +5,6 @@
 #include "common/panel_icon.h"
 #include "platform/pc.h"
 #include "sound/timer_tick.h"
-#include "walkers/walker.h"
 
 namespace {
 
@@ -42,8 +41,8 @@ constexpr uint16_t kBeatsPerSecond = 18;
 // Channel 2, low byte only, one-shot.
 constexpr uint8_t kChannel2OneShot = 0x90;
 
-void StepAnimation(bool step_walkers) {
-  if (step_walkers) StepAllWalkers();
+void StepAnimation(AnimationStep also) {
+  if (also != kIconOnly) also();
   StepPanelIcon();
 }
 
@@ -113,12 +112,12 @@ void PlaySampleAndWait(const Sample& s) {
 }
 
 // The first step comes half a Beat cycle after the start, then one each cycle.
-void PlaySampleAnimated(const Sample& s, bool step_walkers) {
+void PlaySampleAnimated(const Sample& s, AnimationStep also) {
   bool ready = true;
   StartSample(s.Pcm(), s.Length(), s.Rate());
   while (Playing != 0) {
     if (ready && Beat == 1) {
-      StepAnimation(step_walkers);
+      StepAnimation(also);
       ready = false;
     } else {
       if (Beat == 0) ready = true;
@@ -129,11 +128,11 @@ void PlaySampleAnimated(const Sample& s, bool step_walkers) {
 }
 
 // The body runs at least once: even a wait of 0 steps once when it finds an odd tick.
-void WaitTicks(uint16_t n, bool step_walkers) {
+void WaitTicks(uint16_t n, AnimationStep also) {
   const uint16_t start = TickCount;
   for (;;) {
     if (TickIsOdd()) {
-      StepAnimation(step_walkers);
+      StepAnimation(also);
       while (TickIsOdd()) platform::Halt();
     }
     if (static_cast<uint16_t>(TickCount - start) >= n) return;

@@ -35,9 +35,14 @@ void StartSample(const uint8_t* data, uint16_t length, uint16_t rate);
 void StopSample();
 void SampleHandler();
 
+// What a wait steps before the panel icon each time: the walkers' StepAllWalkers during a
+// game, kIconOnly where the walkers stand still or are gone.
+using AnimationStep = void (*)();
+inline constexpr AnimationStep kIconOnly = nullptr;
+
 // Each plays the sample to its end before it returns, at once while SoundOn is off.
 void PlaySampleAndWait(const Sample& s);
-// Steps the panel icon, and the walkers when asked, once each Beat cycle.
-void PlaySampleAnimated(const Sample& s, bool step_walkers);
-// Waits n ticks, stepping the panel icon (and the walkers when asked) on the odd ones.
-void WaitTicks(uint16_t n, bool step_walkers);
+// Steps `also`, then the panel icon, once each Beat cycle.
+void PlaySampleAnimated(const Sample& s, AnimationStep also);
+// Waits n ticks, stepping `also` and the panel icon on the odd ones.
+void WaitTicks(uint16_t n, AnimationStep also);

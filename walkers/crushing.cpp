@@ -34,7 +34,7 @@ void Walker::ShowSplash() const {
     GetImage(sx, sy, w, h, *background);
     PutImage(sx, sy, true, picture);
   }
-  PlaySampleAnimated(*SplatSounds[Random(3)], false);
+  PlaySampleAnimated(*SplatSounds[Random(3)], kIconOnly);
   if (background != nullptr) {
     PutImage(sx, sy, false, *background);
     platform::FreeMem(background, bytes);

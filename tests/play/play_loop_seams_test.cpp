@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "assets/resources.h"
+#include "common/game_options.h"
 #include "common/panel_icon.h"
 #include "play/game_state.h"
 #include "play/keyboard_handler.h"
@@ -20,8 +21,6 @@
 #include "playfield/board.h"
 #include "scores/game_over.h"
 #include "scores/score_file.h"
-#include "shell/game_options.h"
-#include "shell/switches.h"
 #include "sound/sample_player.h"
 #include "tests/play/play_loop_fixture.h"
 #include "tests/support/memory_view.h"

@@ -11,11 +11,11 @@
 #include <vector>
 
 #include "assets/resources.h"
+#include "common/game_options.h"
 #include "common/panel_icon.h"
 #include "play/game_state.h"
 #include "play/keyboard_handler.h"
 #include "platform/keys.h"
-#include "shell/switches.h"
 #include "tests/play/play_loop_fixture.h"
 #include "tests/support/memory_view.h"
 #include "walkers/walker.h"

@@ -6,10 +6,10 @@
 #include <limits>
 
 #include "assets/resources.h"
+#include "common/game_options.h"
 #include "graphics/font.h"
 #include "play/game_state.h"
 #include "playfield/line_clear.h"
-#include "shell/game_options.h"
 #include "tests/support/test_machine.h"
 #include "walkers/walker.h"
 
@@ -117,7 +117,7 @@ TEST_F(Scoring, FourRowsClearedWithTwentyWalkersAlive) {
     Situation(c.level, 20, c.mode);
     FourFullRows();
     const uint16_t lines_before = Lines;
-    ASSERT_TRUE(ClearFullRows(Board, Score, Lines));
+    ASSERT_TRUE(ClearFullRows(Board, Score, Lines, DropWalkersAbove));
     ASSERT_EQ(Lines - lines_before, 4);
     ASSERT_EQ(Score, 8000) << "the row score";
     for (uint8_t n = 4; n >= 1; --n) AddFullPopulationScore(n);

@@ -17,6 +17,10 @@ namespace {
 // comes down.
 using Rows = std::map<int, std::string>;
 
+// The rows ClearFullRows tells of, in order.
+std::vector<int> told_rows;
+void RecordRow(uint8_t row) { told_rows.push_back(row); }
+
 class LineClear : public krablo_test::MachineTest {
  protected:
   void SetUpBoard(const Rows& rows) {
@@ -46,25 +50,26 @@ TEST_F(LineClear, FullRowsGoAndEverythingAboveComesDownInOrder) {
     Rows before, after;
     int cleared;
     int32_t score_gain;
+    std::vector<int> told;  // a row that comes down full is taken out again at the same number
   };
   const std::string full = "##########";
   const Case cases[] = {
       {"two adjacent rows", {{20, "b........."}, {21, ".a........"}, {22, full}, {23, full}},
-       {{22, "b........."}, {23, ".a........"}}, 2, 2000},
+       {{22, "b........."}, {23, ".a........"}}, 2, 2000, {23, 23}},
       {"two rows with one between",
        {{20, ".b........"}, {21, full}, {22, "a........."}, {23, full}},
-       {{22, ".b........"}, {23, "a........."}}, 2, 2000},
+       {{22, ".b........"}, {23, "a........."}}, 2, 2000, {23, 22}},
       {"one row high up", {{3, "c........d"}, {4, full}, {23, "ee.eeeeeee"}},
-       {{4, "c........d"}, {23, "ee.eeeeeee"}}, 1, 1000},
+       {{4, "c........d"}, {23, "ee.eeeeeee"}}, 1, 1000, {4}},
       {"three rows, one of them apart",
        {{18, "g........."}, {19, full}, {20, full}, {21, "..h......."}, {22, full}, {23, "iii.iiiiii"}},
-       {{21, "g........."}, {22, "..h......."}, {23, "iii.iiiiii"}}, 3, 4000},
+       {{21, "g........."}, {22, "..h......."}, {23, "iii.iiiiii"}}, 3, 4000, {22, 21, 21}},
       {"four rows at once", {{19, "f........."}, {20, full}, {21, full}, {22, full}, {23, full}},
-       {{23, "f........."}}, 4, 8000},
+       {{23, "f........."}}, 4, 8000, {23, 23, 23, 23}},
       {"the row under the top one, with a block above it",
-       {{0, "j........."}, {1, full}, {23, "kkkk.kkkkk"}}, {{1, "j........."}, {23, "kkkk.kkkkk"}}, 1, 1000},
+       {{0, "j........."}, {1, full}, {23, "kkkk.kkkkk"}}, {{1, "j........."}, {23, "kkkk.kkkkk"}}, 1, 1000, {1}},
       {"no more than four at once", {{19, full}, {20, full}, {21, full}, {22, full}, {23, full}},
-       {{23, full}}, 4, 8000},
+       {{23, full}}, 4, 8000, {23, 23, 23, 23}},
   };
   for (const Case& c : cases) {
     std::fill_n(krablo_test::Screen(), 64000, 0);
@@ -74,8 +79,10 @@ TEST_F(LineClear, FullRowsGoAndEverythingAboveComesDownInOrder) {
     SetUpBoard(c.before);
     int32_t score = -300;
     uint16_t lines = 7;
+    told_rows.clear();
 
-    EXPECT_TRUE(ClearFullRows(board_, score, lines)) << c.what;
+    EXPECT_TRUE(ClearFullRows(board_, score, lines, RecordRow)) << c.what;
+    EXPECT_EQ(told_rows, c.told) << c.what;
     EXPECT_EQ(board_, expected) << c.what;
     EXPECT_EQ(score, -300 + c.score_gain) << c.what;
     EXPECT_EQ(lines, 7 + c.cleared) << c.what;
@@ -102,8 +109,10 @@ TEST_F(LineClear, NothingChangesWithoutAFullRowBelowRowZero) {
     const std::vector<uint8_t> screen_before = Screen();
     int32_t score = 500;
     uint16_t lines = 3;
+    told_rows.clear();
 
-    EXPECT_FALSE(ClearFullRows(board_, score, lines));
+    EXPECT_FALSE(ClearFullRows(board_, score, lines, RecordRow));
+    EXPECT_TRUE(told_rows.empty());
     EXPECT_EQ(board_, board_before);
     EXPECT_EQ(score, 500);
     EXPECT_EQ(lines, 3);

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "common/game_options.h"
 #include "tests/support/headless_run.h"
 #include "tests/support/switch_words.h"
 #include "tests/support/test_machine.h"

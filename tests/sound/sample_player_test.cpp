@@ -12,6 +12,7 @@
 #include "sound/timer_tick.h"
 #include "tests/support/named_samples.h"
 #include "tests/support/test_machine.h"
+#include "walkers/walker.h"
 
 namespace {
 
@@ -96,7 +97,8 @@ TEST_F(Player, EverySampleLastsItsLengthAndLeavesTheMachineIdleAndTheTickWhereIt
     EXPECT_NEAR(platform::MsFromClocks(Duration([&] { PlaySampleAndWait(n.sample); })), expected_ms, 0.1) << n.name;
     EXPECT_EQ(TickCount, ticks) << n.name;
     ExpectIdleMachine(n.name);
-    EXPECT_NEAR(platform::MsFromClocks(Duration([&] { PlaySampleAnimated(n.sample, true); })), expected_ms, 0.1)
+    EXPECT_NEAR(platform::MsFromClocks(Duration([&] { PlaySampleAnimated(n.sample, StepAllWalkers); })),
+                expected_ms, 0.1)
         << n.name;
     EXPECT_EQ(TickCount, ticks) << n.name;
     ExpectIdleMachine(n.name);
@@ -135,7 +137,7 @@ TEST_F(Player, TheSpeakerIsLowForThePulseCountOfEachByte) {
 TEST_F(Player, AnimatedPlayStepsTheIconOnTheBeat) {
   ASSERT_EQ(GameStartSample.Length(), 35966);  // 1.63 s
   const Clocks start = machine.now();
-  PlaySampleAnimated(GameStartSample, false);
+  PlaySampleAnimated(GameStartSample, kIconOnly);
   ASSERT_EQ(icon_steps.size(), 15u);
   // The Beat flips every 1225 interrupts of 54 clocks: 55.4 ms, then a cycle each 110.9 ms.
   EXPECT_NEAR(platform::MsFromClocks(icon_steps[0] - start), 55.4, 1.1);
@@ -155,7 +157,7 @@ TEST_F(Player, WaitTicksStepsTheIconOnOddTicks) {
     while (((TickCount & 1) != 0) != c.start_odd) platform::Halt();
     icon_steps.clear();
       const uint16_t start = TickCount;
-    WaitTicks(c.n, false);
+    WaitTicks(c.n, kIconOnly);
     RunFor(kPitHz / 500);  // the watch runs up to a millisecond behind
     EXPECT_EQ(icon_steps.size(), c.steps) << c.n << (c.start_odd ? " from an odd tick" : " from an even tick");
     EXPECT_EQ(static_cast<uint16_t>(TickCount - start), c.ticks) << c.n;
@@ -166,7 +168,7 @@ TEST_F(Player, WithSoundOffEveryPlayReturnsAtOnceAndTheTonesStillSound) {
   SoundOn = 0;
   for (const krablo_test::NamedSample& n : krablo_test::kNamedSamples) {
     EXPECT_LT(Duration([&] { PlaySampleAndWait(n.sample); }), 100u) << n.name;
-    EXPECT_LT(Duration([&] { PlaySampleAnimated(n.sample, true); }), 100u) << n.name;
+    EXPECT_LT(Duration([&] { PlaySampleAnimated(n.sample, StepAllWalkers); }), 100u) << n.name;
     ExpectIdleMachine(n.name);
   }
   RunFor(kPitHz / 100);

@@ -13,14 +13,13 @@
 #include <vector>
 
 #include "assets/resources.h"
+#include "common/game_options.h"
 #include "common/random.h"
 #include "graphics/font.h"
 #include "play/keyboard_handler.h"
 #include "play/play_loop.h"
 #include "platform/keys.h"
 #include "platform/memory.h"
-#include "shell/game_options.h"
-#include "shell/switches.h"
 #include "sound/delay.h"
 #include "sound/sample_player.h"
 #include "sound/timer_tick.h"
