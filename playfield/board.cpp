@@ -24,7 +24,6 @@ const std::array<PreviewShift, kPieceKinds> PreviewOffset = {{
 namespace {
 
 constexpr int kGarbagePicks = 7;
-constexpr uint8_t kMostGarbageRows = kFloorRow - 1;  // row 0 is where pieces come in
 
 int CellIndex(int column, int row) { return row * kBoardColumns + column; }
 

@@ -3,9 +3,13 @@
 #pragma once
 #include <cstdint>
 
+#include "common/levels.h"
+#include "playfield/board.h"
+
 extern uint8_t StartLevel;   // 0..9
 extern uint8_t StartHeight;  // 0..23 garbage rows
 extern uint8_t CrushMode;    // 0 Off: crushing walkers costs points; else On: it earns them
 
-inline constexpr uint8_t kHighestStartLevel = 9;
-inline constexpr uint8_t kHighestStartHeight = 23;
+// A game may start at any Level, and with garbage in every row the Board allows.
+inline constexpr uint8_t kHighestStartLevel = kHighestLevel;
+inline constexpr uint8_t kHighestStartHeight = kMostGarbageRows;
