@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "platform/cpu.h"
+#include "platform/key_buffer.h"
 #include "platform/keys.h"
 #include "platform/memory.h"
 #include "platform/pc.h"
@@ -201,21 +202,6 @@ std::optional<uint16_t> Keystroke(uint8_t scan, bool extended, uint8_t flags) {
   return MainKeystroke(scan, flags);
 }
 
-uint16_t NextSlot(uint16_t offset) {
-  offset = static_cast<uint16_t>(offset + 2);
-  return offset == bda::kKeyBufferEnd ? bda::kKeyBuffer : offset;
-}
-
-// False when the buffer is full; the keystroke is then lost.
-bool StoreKeystroke(uint16_t word) {
-  const uint16_t tail = ReadBiosWord(bda::kKeyBufferTail);
-  const uint16_t next = NextSlot(tail);
-  if (next == ReadBiosWord(bda::kKeyBufferHead)) return false;
-  WriteBiosWord(tail, word);
-  WriteBiosWord(bda::kKeyBufferTail, next);
-  return true;
-}
-
 void TakeScanCode(uint8_t code) {
   if (code == scancode::kExtendedPrefix) {
     SetFlag(bda::kKeyboardFlags3, kE0Prefix, true);
@@ -227,11 +213,7 @@ void TakeScanCode(uint8_t code) {
   const bool make = (code & scancode::kReleaseBit) == 0;
   if (ShiftKey(scan, extended, make) || !make) return;
   const std::optional<uint16_t> word = Keystroke(scan, extended, ReadBiosByte(bda::kKeyboardFlags));
-  if (word) StoreKeystroke(*word);
-}
-
-bool BufferEmpty() {
-  return ReadBiosWord(bda::kKeyBufferHead) == ReadBiosWord(bda::kKeyBufferTail);
+  if (word) KeyBuffer::OfProgram().Store(*word);
 }
 
 // The functions older than the enhanced keyboard show its grey keys as the ones they knew.
@@ -264,24 +246,24 @@ void BiosKeyboardService(Registers& regs) {
       // flag back.
       const bool enabled = InterruptsEnabled();
       if (!enabled) Sti();
-      while (BufferEmpty()) Halt();
-      const uint16_t head = ReadBiosWord(bda::kKeyBufferHead);
-      const uint16_t word = ReadBiosWord(head);
-      WriteBiosWord(bda::kKeyBufferHead, NextSlot(head));
+      const KeyBuffer buffer = KeyBuffer::OfProgram();
+      while (buffer.Empty()) Halt();
+      const uint16_t word = buffer.Take();
       regs.ax = function == 0x00 ? WithoutGreyCodes(word) : word;
       if (!enabled) Cli();
       break;
     }
     case 0x01:
     case 0x11: {
-      regs.set_zero(BufferEmpty());
+      const KeyBuffer buffer = KeyBuffer::OfProgram();
+      regs.set_zero(buffer.Empty());
       if (regs.zero()) break;
-      const uint16_t word = ReadBiosWord(ReadBiosWord(bda::kKeyBufferHead));
+      const uint16_t word = buffer.Front();
       regs.ax = function == 0x01 ? WithoutGreyCodes(word) : word;
       break;
     }
     case 0x05:  // keystroke in CX into the buffer, as if typed; AL = 1 when it was full
-      regs.set_al(StoreKeystroke(regs.cx) ? 0 : 1);
+      regs.set_al(KeyBuffer::OfProgram().Store(regs.cx) ? 0 : 1);
       break;
     default:
       break;
