@@ -165,11 +165,10 @@ bool StoreImage(const FileImage& image) {
   return false;
 }
 
-// The file's whole image when it has exactly the size of one.
+// The file's whole image when it has exactly the size of one and the read delivers all of it.
 bool ReadWholeImage(platform::FileHandle file, FileImage& image) {
   if (platform::FileSize(file) != static_cast<int64_t>(image.size())) return false;
-  platform::ReadFile(file, image.data(), image.size());
-  return true;
+  return platform::ReadFile(file, image.data(), image.size()) == image.size();
 }
 
 }  // namespace
