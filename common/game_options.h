@@ -4,11 +4,15 @@
 #pragma once
 #include <cstdint>
 
+#include "common/levels.h"
+
 extern uint8_t StartLevel;   // 0..9
 extern uint8_t StartHeight;  // 0..23 garbage rows
 extern uint8_t CrushMode;    // 0 Off: crushing walkers costs points; else On: it earns them
 
-inline constexpr uint8_t kHighestStartLevel = 9;
+// A game may start at any Level, and with garbage in every row the Board allows (the Board,
+// a layer above, checks that this is its own count).
+inline constexpr uint8_t kHighestStartLevel = kHighestLevel;
 inline constexpr uint8_t kHighestStartHeight = 23;
 
 // One makes the freeze free and lets the game go on around a frozen piece, the other turns

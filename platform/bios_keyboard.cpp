@@ -3,9 +3,11 @@
 #include <optional>
 
 #include "platform/cpu.h"
+#include "platform/key_buffer.h"
 #include "platform/keys.h"
 #include "platform/memory.h"
 #include "platform/pc.h"
+#include "platform/scan_codes.h"
 
 namespace platform {
 namespace {
@@ -20,7 +22,7 @@ constexpr uint8_t kLeftCtrl = 0x01, kLeftAlt = 0x02, kScrollHeld = 0x10, kNumHel
 constexpr uint8_t kE0Prefix = 0x02, kRightCtrl = 0x04, kRightAlt = 0x08;
 
 constexpr uint8_t kGreyCharacter = 0xE0;  // how the enhanced BIOS tells a grey key apart
-constexpr uint8_t kEscScan = 0x01, kSpaceScan = 0x39, kKeypadFirst = 0x47, kKeypadLast = 0x53;
+constexpr uint8_t kKeypadFirst = scancode::kHome, kKeypadLast = scancode::kDelete;
 
 constexpr uint16_t Word(uint8_t scan, uint8_t character) {
   return static_cast<uint16_t>(scan << 8 | character);
@@ -54,25 +56,25 @@ void LockKey(uint8_t state_bit, uint8_t held_bit, bool make) {
 // True when the code belonged to a shift or lock key, which types nothing.
 bool ShiftKey(uint8_t scan, bool extended, bool make) {
   switch (scan) {
-    case 0x2A:
+    case scancode::kLeftShift:
       SetFlag(bda::kKeyboardFlags, kLeftShift, make);
       return true;
-    case 0x36:
+    case scancode::kRightShift:
       SetFlag(bda::kKeyboardFlags, kRightShift, make);
       return true;
-    case 0x1D:
+    case scancode::kCtrl:
       SideKey(kLeftCtrl, kRightCtrl, kCtrl, extended, make);
       return true;
-    case 0x38:
+    case scancode::kAlt:
       SideKey(kLeftAlt, kRightAlt, kAlt, extended, make);
       return true;
-    case 0x3A:
+    case scancode::kCapsLock:
       LockKey(kCapsLock, kCapsHeld, make);
       return true;
-    case 0x45:
+    case scancode::kNumLock:
       LockKey(kNumLock, kNumHeld, make);
       return true;
-    case 0x46:
+    case scancode::kScrollLock:
       LockKey(kScrollLock, kScrollHeld, make);
       return true;
     default:
@@ -100,11 +102,11 @@ struct ControlKey {
   uint16_t words[4];
 };
 constexpr ControlKey kControlKeys[] = {
-    {kEscScan, {0x011B, 0x011B, 0x011B, 0}},
-    {0x0E, {0x0E08, 0x0E08, 0x0E7F, 0}},  // Backspace
-    {0x0F, {0x0F09, 0x0F00, 0, 0}},       // Tab
-    {0x1C, {0x1C0D, 0x1C0D, 0x1C0A, 0}},  // Enter
-    {kSpaceScan, {0x3920, 0x3920, 0x3920, 0x3920}},
+    {scancode::kEsc, {0x011B, 0x011B, 0x011B, 0}},
+    {scancode::kBackspace, {0x0E08, 0x0E08, 0x0E7F, 0}},
+    {scancode::kTab, {0x0F09, 0x0F00, 0, 0}},
+    {scancode::kEnter, {0x1C0D, 0x1C0D, 0x1C0A, 0}},
+    {scancode::kSpace, {0x3920, 0x3920, 0x3920, 0x3920}},
 };
 // Ctrl with the main-block keys that have a control character besides the letters.
 constexpr uint16_t kCtrlPunctuation[] = {0x0300, 0x071E, 0x0C1F, 0x1A1B, 0x1B1D, 0x2B1C};
@@ -117,7 +119,7 @@ constexpr uint8_t kFunctionOffsets[] = {0x00, 0x19, 0x23, 0x2D};
 
 std::optional<uint16_t> AltKeystroke(uint8_t scan) {
   if (IsLetterKey(scan)) return Word(scan, 0);
-  if (scan > kEscScan && scan <= 0x0D) return Word(static_cast<uint8_t>(scan + 0x76), 0);
+  if (scan > scancode::kEsc && scan <= 0x0D) return Word(static_cast<uint8_t>(scan + 0x76), 0);
   return std::nullopt;
 }
 
@@ -148,7 +150,7 @@ std::optional<uint16_t> MainKeystroke(uint8_t scan, uint8_t flags) {
 
 std::optional<uint16_t> FunctionKeystroke(uint8_t scan, uint8_t flags) {
   const Modifier modifier = ModifierOf(flags);
-  if (scan >= 0x57) return Word(static_cast<uint8_t>(0x85 + (scan - 0x57) + 2 * modifier), 0);
+  if (scan >= scancode::kF11) return Word(static_cast<uint8_t>(0x85 + (scan - scancode::kF11) + 2 * modifier), 0);
   return Word(static_cast<uint8_t>(scan + kFunctionOffsets[modifier]), 0);
 }
 
@@ -157,7 +159,7 @@ std::optional<uint16_t> FunctionKeystroke(uint8_t scan, uint8_t flags) {
 std::optional<uint16_t> KeypadKeystroke(uint8_t scan, uint8_t flags) {
   const Modifier modifier = ModifierOf(flags);
   if (modifier == kWithAlt) return std::nullopt;
-  if (scan == 0x37) {
+  if (scan == scancode::kKeypadMultiply) {
     if (modifier == kWithCtrl) return std::nullopt;
     return Word(scan, '*');
   }
@@ -184,53 +186,34 @@ std::optional<uint16_t> GreyKeystroke(uint8_t scan, uint8_t flags) {
     return Word(scan, kGreyCharacter);
   }
   if (modifier == kWithAlt) return std::nullopt;
-  if (scan == 0x1C) return Word(kGreyCharacter, modifier == kWithCtrl ? 0x0A : 0x0D);
-  if (scan == 0x35) return Word(kGreyCharacter, '/');
+  if (scan == scancode::kEnter) return Word(kGreyCharacter, modifier == kWithCtrl ? 0x0A : 0x0D);
+  if (scan == scancode::kSlash) return Word(kGreyCharacter, '/');
   return std::nullopt;
 }
 
 std::optional<uint16_t> Keystroke(uint8_t scan, bool extended, uint8_t flags) {
   if (extended) return GreyKeystroke(scan, flags);
-  if ((scan >= 0x3B && scan <= 0x44) || scan == 0x57 || scan == 0x58) {
+  if ((scan >= scancode::kF1 && scan <= scancode::kF10) || scan == scancode::kF11 || scan == scancode::kF12) {
     return FunctionKeystroke(scan, flags);
   }
-  if (scan == 0x37 || (scan >= kKeypadFirst && scan <= kKeypadLast)) {
+  if (scan == scancode::kKeypadMultiply || (scan >= kKeypadFirst && scan <= kKeypadLast)) {
     return KeypadKeystroke(scan, flags);
   }
   return MainKeystroke(scan, flags);
 }
 
-uint16_t NextSlot(uint16_t offset) {
-  offset = static_cast<uint16_t>(offset + 2);
-  return offset == bda::kKeyBufferEnd ? bda::kKeyBuffer : offset;
-}
-
-// False when the buffer is full; the keystroke is then lost.
-bool StoreKeystroke(uint16_t word) {
-  const uint16_t tail = ReadBiosWord(bda::kKeyBufferTail);
-  const uint16_t next = NextSlot(tail);
-  if (next == ReadBiosWord(bda::kKeyBufferHead)) return false;
-  WriteBiosWord(tail, word);
-  WriteBiosWord(bda::kKeyBufferTail, next);
-  return true;
-}
-
 void TakeScanCode(uint8_t code) {
-  if (code == 0xE0) {
+  if (code == scancode::kExtendedPrefix) {
     SetFlag(bda::kKeyboardFlags3, kE0Prefix, true);
     return;
   }
   const bool extended = (ReadBiosByte(bda::kKeyboardFlags3) & kE0Prefix) != 0;
   SetFlag(bda::kKeyboardFlags3, kE0Prefix, false);
-  const uint8_t scan = code & 0x7F;
-  const bool make = (code & 0x80) == 0;
+  const uint8_t scan = code & ~scancode::kReleaseBit;
+  const bool make = (code & scancode::kReleaseBit) == 0;
   if (ShiftKey(scan, extended, make) || !make) return;
   const std::optional<uint16_t> word = Keystroke(scan, extended, ReadBiosByte(bda::kKeyboardFlags));
-  if (word) StoreKeystroke(*word);
-}
-
-bool BufferEmpty() {
-  return ReadBiosWord(bda::kKeyBufferHead) == ReadBiosWord(bda::kKeyBufferTail);
+  if (word) KeyBuffer::OfProgram().Store(*word);
 }
 
 // The functions older than the enhanced keyboard show its grey keys as the ones they knew.
@@ -238,7 +221,7 @@ uint16_t WithoutGreyCodes(uint16_t word) {
   const uint8_t scan = static_cast<uint8_t>(word >> 8);
   const uint8_t character = static_cast<uint8_t>(word);
   if (scan == kGreyCharacter) {
-    return Word(character == 0x0D || character == 0x0A ? 0x1C : 0x35, character);
+    return Word(character == 0x0D || character == 0x0A ? scancode::kEnter : scancode::kSlash, character);
   }
   if (character == kGreyCharacter && scan != 0) return Word(scan, 0);
   return word;
@@ -263,24 +246,24 @@ void BiosKeyboardService(Registers& regs) {
       // flag back.
       const bool enabled = InterruptsEnabled();
       if (!enabled) Sti();
-      while (BufferEmpty()) Halt();
-      const uint16_t head = ReadBiosWord(bda::kKeyBufferHead);
-      const uint16_t word = ReadBiosWord(head);
-      WriteBiosWord(bda::kKeyBufferHead, NextSlot(head));
+      const KeyBuffer buffer = KeyBuffer::OfProgram();
+      while (buffer.Empty()) Halt();
+      const uint16_t word = buffer.Take();
       regs.ax = function == 0x00 ? WithoutGreyCodes(word) : word;
       if (!enabled) Cli();
       break;
     }
     case 0x01:
     case 0x11: {
-      regs.set_zero(BufferEmpty());
+      const KeyBuffer buffer = KeyBuffer::OfProgram();
+      regs.set_zero(buffer.Empty());
       if (regs.zero()) break;
-      const uint16_t word = ReadBiosWord(ReadBiosWord(bda::kKeyBufferHead));
+      const uint16_t word = buffer.Front();
       regs.ax = function == 0x01 ? WithoutGreyCodes(word) : word;
       break;
     }
     case 0x05:  // keystroke in CX into the buffer, as if typed; AL = 1 when it was full
-      regs.set_al(StoreKeystroke(regs.cx) ? 0 : 1);
+      regs.set_al(KeyBuffer::OfProgram().Store(regs.cx) ? 0 : 1);
       break;
     default:
       break;

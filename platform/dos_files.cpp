@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -104,6 +105,7 @@ int64_t DosFiles::Size(FileHandle file) {
 size_t DosFiles::Read(FileHandle file, void* buffer, size_t bytes) {
   OpenFile* open = Find(file);
   if (open == nullptr) return 0;
+  if (next_read_limit_) bytes = std::min(bytes, *std::exchange(next_read_limit_, std::nullopt));
   const ssize_t got = ::read(open->descriptor, buffer, bytes);
   return got > 0 ? static_cast<size_t>(got) : 0;
 }

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -33,6 +34,9 @@ class DosFiles {
   bool Rename(std::string_view from, std::string_view to);
   bool Delete(std::string_view name);
 
+  // For tests: the next read delivers at most `bytes`, as from a file cut short meanwhile.
+  void ShortenNextRead(size_t bytes) { next_read_limit_ = bytes; }
+
   // A DOS file name in the program's directory: no path, no device, nothing to escape with.
   static bool AcceptableName(std::string_view name);
 
@@ -47,6 +51,7 @@ class DosFiles {
   std::string directory_;
   TraceSink trace_;
   std::array<OpenFile, 15> open_{};
+  std::optional<size_t> next_read_limit_;
 };
 
 }  // namespace platform

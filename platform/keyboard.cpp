@@ -54,8 +54,8 @@ void Keyboard::Send(Key key, bool make, Clocks now) {
   const bool extended = IsExtended(key);
   const size_t bytes = extended ? 2 : 1;
   if (queue_.size() + bytes > kQueueBytes) return;
-  if (extended) queue_.push_back(0xE0);
-  queue_.push_back(static_cast<uint8_t>(ScanCode(key) | (make ? 0x00 : 0x80)));
+  if (extended) queue_.push_back(scancode::kExtendedPrefix);
+  queue_.push_back(make ? ScanCode(key) : scancode::Released(ScanCode(key)));
   StartTransfer(now);
 }
 

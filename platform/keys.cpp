@@ -8,8 +8,6 @@ struct NamedKey {
   Key key;
 };
 
-constexpr Key Grey(uint8_t code) { return static_cast<Key>(kExtendedKey | code); }
-
 // In scan-code order, row by row of the keyboard.
 constexpr NamedKey kNamedKeys[] = {
     {"Esc", 0x01}, {"1", 0x02}, {"2", 0x03}, {"3", 0x04}, {"4", 0x05}, {"5", 0x06},
@@ -32,11 +30,11 @@ constexpr NamedKey kNamedKeys[] = {
     {"Keypad6", 0x4D}, {"KeypadPlus", 0x4E}, {"Keypad1", 0x4F}, {"Keypad2", 0x50},
     {"Keypad3", 0x51}, {"Keypad0", 0x52}, {"KeypadPeriod", 0x53},
     {"Key102", 0x56}, {"F11", 0x57}, {"F12", 0x58},
-    {"KeypadEnter", Grey(0x1C)}, {"RightCtrl", Grey(0x1D)}, {"KeypadDivide", Grey(0x35)},
-    {"RightAlt", Grey(0x38)}, {"Home", Grey(0x47)}, {"Up", Grey(0x48)},
-    {"PageUp", Grey(0x49)}, {"Left", Grey(0x4B)}, {"Right", Grey(0x4D)}, {"End", Grey(0x4F)},
-    {"Down", Grey(0x50)}, {"PageDown", Grey(0x51)}, {"Insert", Grey(0x52)},
-    {"Delete", Grey(0x53)},
+    {"KeypadEnter", GreyKey(0x1C)}, {"RightCtrl", GreyKey(0x1D)}, {"KeypadDivide", GreyKey(0x35)},
+    {"RightAlt", GreyKey(0x38)}, {"Home", GreyKey(0x47)}, {"Up", GreyKey(0x48)},
+    {"PageUp", GreyKey(0x49)}, {"Left", GreyKey(0x4B)}, {"Right", GreyKey(0x4D)}, {"End", GreyKey(0x4F)},
+    {"Down", GreyKey(0x50)}, {"PageDown", GreyKey(0x51)}, {"Insert", GreyKey(0x52)},
+    {"Delete", GreyKey(0x53)},
 };
 
 // The US main block from 02h (the 1 key) to 39h (Space): unshifted, then shifted; a space
@@ -44,7 +42,7 @@ constexpr NamedKey kNamedKeys[] = {
 constexpr uint8_t kFirstTypingKey = 0x02;
 constexpr std::string_view kPlainRow = "1234567890-=  qwertyuiop[]  asdfghjkl;'` \\zxcvbnm,./   ";
 constexpr std::string_view kShiftRow = "!@#$%^&*()_+  QWERTYUIOP{}  ASDFGHJKL:\"~ |ZXCVBNM<>?   ";
-constexpr uint8_t kSpaceKey = 0x39;
+constexpr uint8_t kSpaceKey = scancode::kSpace;
 static_assert(kPlainRow.size() == kSpaceKey - kFirstTypingKey &&
               kShiftRow.size() == kPlainRow.size());
 
@@ -76,11 +74,11 @@ char KeyCharacter(Key key, bool shift) {
 std::optional<KeyStroke> KeyForCharacter(char c) {
   switch (c) {
     case '\n':
-      return KeyStroke{0x1C, false};
+      return KeyStroke{scancode::kEnter, false};
     case '\t':
-      return KeyStroke{0x0F, false};
+      return KeyStroke{scancode::kTab, false};
     case '\b':
-      return KeyStroke{0x0E, false};
+      return KeyStroke{scancode::kBackspace, false};
     default:
       break;
   }

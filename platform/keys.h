@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/scan_codes.h"
+
 namespace platform {
 
 using Key = uint16_t;  // make code, or 0xE000 | code for an E0-prefixed grey key
@@ -13,7 +15,9 @@ using Key = uint16_t;  // make code, or 0xE000 | code for an E0-prefixed grey ke
 inline constexpr Key kExtendedKey = 0xE000;
 
 constexpr bool IsExtended(Key key) { return (key & 0xFF00) == kExtendedKey; }
-constexpr uint8_t ScanCode(Key key) { return static_cast<uint8_t>(key & 0x7F); }
+constexpr uint8_t ScanCode(Key key) { return static_cast<uint8_t>(key & ~scancode::kReleaseBit & 0xFF); }
+// The grey key that sends `code` behind the prefix.
+constexpr Key GreyKey(uint8_t code) { return static_cast<Key>(kExtendedKey | code); }
 
 // Names as the headless script and the README use them ("Esc", "Left", "A", "F12", ...).
 std::optional<Key> KeyFromName(std::string_view name);

@@ -1,6 +1,7 @@
 #include "play/keyboard_handler.h"
 
 #include "platform/pc.h"
+#include "platform/scan_codes.h"
 #include "sound/sample_player.h"
 
 uint8_t MoveLeft = 0;
@@ -38,27 +39,28 @@ void ToggleFreeze() {
 }
 
 void ActOn(uint8_t code) {
+  using namespace platform::scancode;
   switch (code) {
-    case 0x01: QuitRequest = 1; break;
-    case 0x4B: PressMove(MoveLeft, MoveRight); break;
-    case 0x4D: PressMove(MoveRight, MoveLeft); break;
-    case 0x48:
-    case 0x1C:
+    case kEsc: QuitRequest = 1; break;
+    case kLeft: PressMove(MoveLeft, MoveRight); break;
+    case kRight: PressMove(MoveRight, MoveLeft); break;
+    case kUp:
+    case kEnter:
       ++KeyPresses;
       TurnPiece = 1;
       break;
-    case 0x39:
-    case 0x50: PressDrop(); break;
-    case 0x0E: ToggleFreeze(); break;
-    case 0x0F: BossRequest = 1; break;
-    case 0x29: SoundOn = !SoundOn; break;
-    case 0xCB: MoveLeft = 0; break;
-    case 0xCD: MoveRight = 0; break;
-    case 0xC8:
-    case 0x9C: TurnPiece = 0; break;
-    case 0xB9:
-    case 0xD0: DropPiece = 0; break;
-    default: break;  // the E0h prefix of the grey keys among them
+    case kSpace:
+    case kDown: PressDrop(); break;
+    case kBackspace: ToggleFreeze(); break;
+    case kTab: BossRequest = 1; break;
+    case kGrave: SoundOn = !SoundOn; break;
+    case Released(kLeft): MoveLeft = 0; break;
+    case Released(kRight): MoveRight = 0; break;
+    case Released(kUp):
+    case Released(kEnter): TurnPiece = 0; break;
+    case Released(kSpace):
+    case Released(kDown): DropPiece = 0; break;
+    default: break;  // the prefix of the grey keys among them
   }
 }
 

@@ -3,7 +3,8 @@
 #include <array>
 #include <string_view>
 
-inline constexpr size_t kLevelCount = 10;
+#include "common/levels.h"
+
 inline constexpr size_t kLevelNameMax = 15;  // characters
 
 extern const std::array<std::string_view, kLevelCount> LevelNames;

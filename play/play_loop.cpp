@@ -2,6 +2,7 @@
 
 #include "assets/resources.h"
 #include "common/game_options.h"
+#include "common/levels.h"
 #include "common/panel_icon.h"
 #include "common/random.h"
 #include "graphics/palette.h"
@@ -34,7 +35,8 @@ namespace {
 
 constexpr int8_t kEntryColumn = 5;
 constexpr uint16_t kLatchUsed = 0xFFFF;
-constexpr uint8_t kSlowestFall = 9;  // ticks of wait per row at Level 0, less one
+// Ticks of wait per row at Level 0, less one: the highest Level waits for no tick but the first.
+constexpr uint8_t kSlowestFall = kHighestLevel;
 
 // A freeze holds everything but the panel icon, unless the hidden switch makes it free.
 bool HeldByFreeze() { return Frozen && !FreeFreezeSwitch; }
@@ -56,7 +58,7 @@ bool RunPasses(Pass pass, GoesOn goes_on) {
   return may_act;
 }
 
-void SpawnRandomWalker() { SpawnWalker(static_cast<uint8_t>(115 + Random(86))); }
+void SpawnRandomWalker() { SpawnWalker(static_cast<uint8_t>(kLeftmostX + Random(kBirthPlaces))); }
 
 // --- the piece in play ---
 

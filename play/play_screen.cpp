@@ -6,8 +6,14 @@
 #include "graphics/font.h"
 #include "graphics/image.h"
 #include "graphics/screen.h"
+#include "playfield/board.h"
 
 namespace {
+
+// The well's edges stand one pixel outside the play area on the left, right and bottom.
+constexpr uint16_t kWellLeft = kBoardLeft - 1;
+constexpr uint16_t kWellRight = kBoardRight + 1;
+constexpr uint16_t kWellBottom = kBoardBottom + 1;
 
 // A box or a line between two corners, inclusive.
 struct Figure {
@@ -17,7 +23,7 @@ struct Figure {
 
 constexpr Figure kGround[] = {
     {1, 1, 208, 192, 7},    // the left part
-    {115, 0, 204, 191, 0},  // the play area
+    {kBoardLeft, 0, kBoardRight, kBoardBottom, 0},  // the play area
 };
 
 // Each framed box is three boxes over one another: the edge colours, then the inside.
@@ -30,9 +36,9 @@ constexpr Figure kFramedBoxes[] = {
 
 // The well: dark on the left, light at the bottom and on the right.
 constexpr Figure kWellEdges[] = {
-    {114, 0, 114, 192, 8},
-    {115, 192, 204, 192, 15},
-    {205, 192, 205, 0, 15},
+    {kWellLeft, 0, kWellLeft, kWellBottom, 8},
+    {kBoardLeft, kWellBottom, kBoardRight, kWellBottom, 15},
+    {kWellRight, kWellBottom, kWellRight, 0, 15},
 };
 
 struct Label {

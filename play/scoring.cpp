@@ -2,6 +2,7 @@
 
 #include "assets/resources.h"
 #include "common/game_options.h"
+#include "common/levels.h"
 #include "play/game_state.h"
 #include "sound/sample_player.h"
 #include "walkers/walker.h"
@@ -10,7 +11,6 @@ namespace {
 
 constexpr int32_t kStartScorePerStep = 5000;
 constexpr int32_t kFreezeCostUnit = 137;
-constexpr uint8_t kTopLevel = 9;
 constexpr uint16_t kLinesPerLevel = 11;
 
 // The game's numbers are 32-bit words that wrap, never clamp.
@@ -55,7 +55,7 @@ void AddFullPopulationScore(uint8_t n) {
 }
 
 bool RaiseLevel() {
-  if (Level >= kTopLevel || LevelFactor() * kLinesPerLevel >= Lines) return false;
+  if (Level >= kHighestLevel || LevelFactor() * kLinesPerLevel >= Lines) return false;
   ++Level;
   return true;
 }

@@ -2,8 +2,12 @@
 
 #include <algorithm>
 
+#include "common/game_options.h"
 #include "common/random.h"
 #include "graphics/screen.h"
+
+// The title screen offers start heights up to this; the Board must be able to hold them all.
+static_assert(kHighestStartHeight == kMostGarbageRows);
 
 BoardCells Board{};
 
@@ -24,7 +28,6 @@ const std::array<PreviewShift, kPieceKinds> PreviewOffset = {{
 namespace {
 
 constexpr int kGarbagePicks = 7;
-constexpr uint8_t kMostGarbageRows = kFloorRow - 1;  // row 0 is where pieces come in
 
 int CellIndex(int column, int row) { return row * kBoardColumns + column; }
 

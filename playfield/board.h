@@ -5,15 +5,18 @@
 #include <cstdint>
 
 inline constexpr int kBoardColumns = 10;
-inline constexpr int kBoardRows = 25;  // rows 0..23 are played in, row 24 is the floor
-inline constexpr int kFloorRow = 24;
+inline constexpr int kBoardRows = 25;
+inline constexpr int kFloorRow = kBoardRows - 1;  // rows 0..23 are played in, row 24 is the floor
+// Garbage may fill every row played in but row 0, where the pieces come in.
+inline constexpr uint8_t kMostGarbageRows = kFloorRow - 1;
 
 // Cell (c, r) is drawn at x = kBoardLeft + 9c, y = 8r as a 9 x 8 box: the play area runs from
-// x 115 to 204.
+// x 115 to 204 and from y 0 to 191; the floor lies below what is shown.
 inline constexpr int kBoardLeft = 115;
 inline constexpr int kCellWidth = 9;
 inline constexpr int kCellHeight = 8;
 inline constexpr int kBoardRight = kBoardLeft + kBoardColumns * kCellWidth - 1;
+inline constexpr int kBoardBottom = kFloorRow * kCellHeight - 1;
 
 // Cell (c, r) is byte r * 10 + c: 1 is free, 0 is filled.
 using BoardCells = std::array<uint8_t, kBoardColumns * kBoardRows>;

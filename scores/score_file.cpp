@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cstring>
 
+#include "common/levels.h"
 #include "platform/dos.h"
+#include "common/game_options.h"
 
 NameField PlayerName;
 ScoreTable HighScores{};
@@ -57,9 +59,6 @@ namespace {
 constexpr const char* kScoreFileName = "KRABLO.HST";
 constexpr const char* kTemporaryName = "KRABLO.$$$";
 constexpr const char* kBadCopyName = "KRABLO.BAD";
-
-constexpr uint8_t kHighestLevel = 9;
-constexpr uint8_t kHighestStartHeight = 23;
 
 constexpr size_t kNameBytes = 1 + kLongestName;
 constexpr size_t kNameOffset = 3;
@@ -130,7 +129,7 @@ void ReadImage(FileImage image, uint8_t& start_level, uint8_t& start_height, uin
                NameField& name, ScoreTable& table) {
   Scramble(image.data() + kNameOffset, NameKey.data(), kNameBytes);
   Scramble(image.data() + kTableOffset, TableKey.data(), kTableBytes);
-  start_level = std::min(image[0], kHighestLevel);
+  start_level = std::min(image[0], kHighestStartLevel);
   start_height = std::min(image[1], kHighestStartHeight);
   crush_mode = image[2];
   Bytes in(image.data() + kNameOffset);
@@ -166,11 +165,10 @@ bool StoreImage(const FileImage& image) {
   return false;
 }
 
-// The file's whole image when it has exactly the size of one.
+// The file's whole image when it has exactly the size of one and the read delivers all of it.
 bool ReadWholeImage(platform::FileHandle file, FileImage& image) {
   if (platform::FileSize(file) != static_cast<int64_t>(image.size())) return false;
-  platform::ReadFile(file, image.data(), image.size());
-  return true;
+  return platform::ReadFile(file, image.data(), image.size()) == image.size();
 }
 
 }  // namespace

@@ -57,7 +57,7 @@ void Scramble(uint8_t* buffer, const uint8_t* key, size_t count);
 
 // Fills all five from the file. Where there is no usable file the defaults (level 0, height 0,
 // CrushMode Off, no name, an empty table) take their place and are written as a fresh file; a
-// file of the wrong size is kept as KRABLO.BAD first. Where no file can be written at all, the
+// file of the wrong size, or one whose read comes back short, is kept as KRABLO.BAD first. Where no file can be written at all, the
 // five keep what they hold. Out-of-range values read are brought into their ranges.
 void LoadScoreFile(uint8_t& start_level, uint8_t& start_height, uint8_t& crush_mode, NameField& name,
                    ScoreTable& table);

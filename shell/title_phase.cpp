@@ -7,6 +7,7 @@
 #include "graphics/palette.h"
 #include "mouse/mouse_service.h"
 #include "platform/cpu.h"
+#include "platform/scan_codes.h"
 #include "scores/game_over.h"
 #include "scores/score_table.h"
 #include "shell/hot_spots.h"
@@ -24,13 +25,10 @@ uint16_t RememberedMouseY = 0;
 
 namespace {
 
+// Characters of console keystrokes; the arrows come as 0 and their scan code.
 constexpr uint8_t kTab = 9;
 constexpr uint8_t kEnter = 13;
 constexpr uint8_t kGraveAccent = 96;
-constexpr uint8_t kLeftArrow = 75;
-constexpr uint8_t kRightArrow = 77;
-constexpr uint8_t kUpArrow = 72;
-constexpr uint8_t kDownArrow = 80;
 // The pointer is looked at only once the screen has been still this long.
 constexpr uint16_t kPointerLookTicks = 9;
 
@@ -173,10 +171,10 @@ uint8_t CommandForKey(uint8_t key, uint8_t scan_code) {
   switch (key) {
     case 0:
       switch (scan_code) {
-        case kLeftArrow: return kStartLevelDown;
-        case kRightArrow: return kStartLevelUp;
-        case kUpArrow: return kStartHeightUp;
-        case kDownArrow: return kStartHeightDown;
+        case platform::scancode::kLeft: return kStartLevelDown;
+        case platform::scancode::kRight: return kStartLevelUp;
+        case platform::scancode::kUp: return kStartHeightUp;
+        case platform::scancode::kDown: return kStartHeightDown;
         default: return kNoCommand;
       }
     case kTab: return kToggleCrushMode;

@@ -6,6 +6,7 @@
 #include "graphics/image.h"
 #include "graphics/screen.h"
 #include "play/level_names.h"
+#include "common/game_options.h"
 
 namespace {
 
@@ -18,6 +19,9 @@ constexpr uint8_t kBoxText = 15;
 constexpr uint8_t kBoxShade = 8;
 constexpr uint8_t kBarEmpty = 16;
 constexpr uint8_t kBarFull = 40;
+// The height bar: a pixel row for each garbage row a game may start with.
+constexpr uint16_t kBarLeft = 191, kBarRight = 203, kBarBottom = 122;
+constexpr uint16_t kBarTop = kBarBottom - kHighestStartHeight + 1;
 
 // The first entry of the highest count wins a tie: the better game takes the line.
 template <typename Count>
@@ -63,8 +67,8 @@ void ShowCrushMode(bool on) {
   DrawCentred(27, 115, on ? "On" : "Off");
 }
 
-// Filled from the bottom, a row for each garbage row.
+// Filled from the bottom.
 void ShowStartHeight(uint8_t height) {
-  if (height != 23) FillBox(191, 100, 203, 122 - height, kBarEmpty);
-  if (height != 0) FillBox(191, 123 - height, 203, 122, kBarFull);
+  if (height != kHighestStartHeight) FillBox(kBarLeft, kBarTop, kBarRight, kBarBottom - height, kBarEmpty);
+  if (height != 0) FillBox(kBarLeft, kBarBottom + 1 - height, kBarRight, kBarBottom, kBarFull);
 }

@@ -11,7 +11,7 @@ namespace {
 
 constexpr int kRight = kBodyWidth - 1;
 constexpr int kBottom = kCellHeight - 1;
-constexpr uint8_t kFloorStandingRow = 23;
+constexpr uint8_t kFloorStandingRow = kFloorRow - 1;
 
 }  // namespace
 

@@ -13,7 +13,6 @@ uint8_t WalkerCount = 0;
 
 namespace {
 
-constexpr uint8_t kRightmostX = 200;  // the right edge X + 4 on the board's last pixel column
 constexpr uint8_t kLeftFacing = 8;
 constexpr uint8_t kPhases = 8;
 constexpr uint8_t kPlayAreaBlack = 0;
@@ -75,7 +74,7 @@ void Walker::Step() {
       Fall(true);
     }
   } else {
-    if (X == kBoardLeft || FilledUnder(X - 1, Y)) {
+    if (X == kLeftmostX || FilledUnder(X - 1, Y)) {
       Frame = static_cast<uint8_t>(Frame - kLeftFacing);
     } else {
       --X;

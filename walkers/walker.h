@@ -11,6 +11,12 @@
 inline constexpr uint8_t kBodyWidth = 5;
 inline constexpr uint8_t kMostWalkers = 20;
 
+// The walls a walker turns at: its left edge on the board's first pixel column, or its right
+// edge on the last one. A walker is born anywhere between them.
+inline constexpr uint8_t kLeftmostX = kBoardLeft;
+inline constexpr uint8_t kRightmostX = kBoardRight - (kBodyWidth - 1);
+inline constexpr uint16_t kBirthPlaces = kRightmostX - kLeftmostX + 1;
+
 // One walker: its body is the 5 x 8 box from (X, Y), whatever the width of its picture, and
 // at rest it fills exactly one board row.
 class Walker {
@@ -43,7 +49,7 @@ class Walker {
 
   BoardCells& board;
   uint8_t Frame;  // its picture in WalkerFrames: bit 3 set walks left, bits 0..2 the phase
-  uint8_t X;      // 115..200, the left edge
+  uint8_t X;      // kLeftmostX..kRightmostX, the left edge
   uint8_t Y;      // 0..184, the top edge
   Walker* next;
 

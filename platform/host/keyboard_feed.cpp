@@ -64,8 +64,8 @@ bool KeyboardFeed::BiosTypes() const { return platform::BiosTypes(machine_); }
 
 ShiftState KeyboardFeed::shift_state() const {
   ShiftState state;
-  state.shift = Down(0x2A) || Down(0x36);
-  state.ctrl_or_alt = Down(0x1D) || Down(kExtendedKey | 0x1D) || Down(0x38) || Down(kExtendedKey | 0x38);
+  state.shift = Down(scancode::kLeftShift) || Down(scancode::kRightShift);
+  state.ctrl_or_alt = Down(scancode::kCtrl) || Down(GreyKey(scancode::kCtrl)) || Down(scancode::kAlt) || Down(GreyKey(scancode::kAlt));
   state.caps_lock = (machine_.bios_data()[bda::kKeyboardFlags] & kCapsLockOn) != 0;
   return state;
 }

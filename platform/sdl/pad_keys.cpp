@@ -5,9 +5,8 @@
 namespace platform::sdl {
 namespace {
 
-constexpr Key Grey(uint8_t code) { return static_cast<Key>(kExtendedKey | code); }
-
-constexpr Key kUp = Grey(0x48), kDown = Grey(0x50), kLeft = Grey(0x4B), kRight = Grey(0x4D);
+constexpr Key kUp = GreyKey(scancode::kUp), kDown = GreyKey(scancode::kDown), kLeft = GreyKey(scancode::kLeft),
+              kRight = GreyKey(scancode::kRight);
 
 }  // namespace
 
@@ -22,11 +21,11 @@ Key KeyForPadControl(PadControl control) {
     case PadControl::StickLeft: return kLeft;
     case PadControl::DpadRight:
     case PadControl::StickRight: return kRight;
-    case PadControl::B: return 0x39;       // Space
-    case PadControl::X: return 0x0E;       // Backspace
-    case PadControl::Y: return 0x0F;       // Tab
-    case PadControl::Start: return 0x1C;   // Enter
-    case PadControl::Back: return 0x01;    // Esc
+    case PadControl::B: return scancode::kSpace;
+    case PadControl::X: return scancode::kBackspace;
+    case PadControl::Y: return scancode::kTab;
+    case PadControl::Start: return scancode::kEnter;
+    case PadControl::Back: return scancode::kEsc;
   }
   return 0;
 }

@@ -8,7 +8,7 @@
 namespace platform::sdl {
 namespace {
 
-constexpr Key kEnter = 0x1C, kKeypadEnter = kExtendedKey | 0x1C;
+constexpr Key kEnter = scancode::kEnter, kKeypadEnter = GreyKey(scancode::kEnter);
 
 // The text that the same key press typed, if SDL queued it right behind the key.
 std::u32string TakeTypedText() {

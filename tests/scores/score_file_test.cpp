@@ -11,6 +11,7 @@
 #include <random>
 #include <vector>
 
+#include "platform/dos_files.h"
 #include "tests/support/headless_run.h"
 #include "tests/support/test_machine.h"
 
@@ -133,6 +134,19 @@ TEST_F(ScoreFile, AFileOfAnotherSizeIsKeptAsBadAndReplacedByTheDefaults) {
     ExpectDefaults(Load());
     EXPECT_EQ(FileBytes(), DefaultImage()) << size;
     EXPECT_EQ(FileBytes("KRABLO.BAD"), old) << size << ": the last bad file, the one before replaced";
+  }
+}
+
+// A read that delivers less than the whole file, as from a file another program cut short
+// after its size was taken, is not half a table: the file is taken as a damaged one.
+TEST_F(ScoreFile, AShortReadIsTakenAsADamagedFile) {
+  for (size_t delivered : {size_t{0}, size_t{3}, kScoreFileBytes - 1}) {
+    SaveScoreFile(5, 7, 1, "Ann", ScoreTable{Entry("Ann", 900)});
+    const Bytes old = FileBytes();
+    machine.files().ShortenNextRead(delivered);
+    ExpectDefaults(Load());
+    EXPECT_EQ(FileBytes(), DefaultImage()) << delivered;
+    EXPECT_EQ(FileBytes("KRABLO.BAD"), old) << delivered << ": the whole file is kept aside";
   }
 }
 
