@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "platform/dos_files.h"
+#include "platform/fast_path_check.h"
 #include "platform/memory.h"
 #include "platform/pc.h"
 
@@ -13,6 +14,8 @@ namespace {
 bool IsBiosHandler(InterruptHandler handler) {
   return handler == &BiosTimerInterrupt || handler == &BiosKeyboardInterrupt;
 }
+
+std::string ClocksText(std::optional<Clocks> t) { return t ? std::to_string(*t) : "never"; }
 
 }  // namespace
 
@@ -123,8 +126,20 @@ bool Machine::RunSettledTimer0Edge() {
   const uint32_t period = pit_.RisePeriod(0);
   if (period == 0) return false;
   pic_.Raise(0);
+  const Clocks edge = *scheduler_.NextTime();  // the timer's own, as it is next
   scheduler_.MoveTimerOn(period);
+  if constexpr (kCheckFastPaths) CheckSettledTimer0Edge(edge);
   return true;
+}
+
+// The edge after a settled one is where OnTimer0 would have found it.
+void Machine::CheckSettledTimer0Edge(Clocks edge) const {
+  const std::optional<Clocks> fast = scheduler_.TimerTime();
+  const std::optional<Clocks> general = pit_.NextRisingEdge(0, edge);
+  if (fast == general) return;
+  FastPathDisagrees("timer 0's settled edge, Machine::RunSettledTimer0Edge",
+                    "after the edge at " + std::to_string(edge) + " the next is at " + ClocksText(fast) +
+                        ", the PIT's search finds it at " + ClocksText(general));
 }
 
 void Machine::Halt() {

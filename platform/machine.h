@@ -117,6 +117,7 @@ class Machine {
   void ScheduleTimer0();
   void OnTimer0(Clocks when);
   bool RunSettledTimer0Edge();
+  void CheckSettledTimer0Edge(Clocks edge) const;
   // Serves whatever may interrupt now; true when something was served. Asked after every
   // operation, when an interrupt is rarely waiting.
   bool DeliverInterrupts() { return InterruptMayWait() && ServeInterrupts(); }
