@@ -308,7 +308,14 @@ void Machine::WriteTimerControl(uint8_t value) {
 }
 
 void Machine::TraceDivisor(const char* event, int channel) {
-  Trace(event + std::to_string(pit_.Divisor(channel)));
+  if (tracing()) Trace(event + std::to_string(pit_.Divisor(channel)));
+}
+
+void Machine::TraceHex(const char* event, unsigned value) {
+  if (!tracing()) return;
+  char text[32];
+  std::snprintf(text, sizeof text, "%s%X", event, value);
+  Trace(text);
 }
 
 void Machine::WritePortB(uint8_t value) {
@@ -327,7 +334,7 @@ void Machine::WritePortB(uint8_t value) {
 
 void Machine::SetVector(uint8_t number, InterruptHandler handler) {
   vectors_[number] = handler;
-  if (number == 8 || number == 9) {
+  if ((number == 8 || number == 9) && tracing()) {
     Trace("vector " + std::to_string(number) + (IsBiosHandler(handler) ? " bios" : " program"));
   }
   Spend(cost::kDosCall);
@@ -340,23 +347,18 @@ void Machine::SoftwareInterrupt(uint8_t number, Registers& regs) {
       video_.Service(regs);
       if ((function >> 8) == 0x00) {
         video_.RecordMode(bios_data_);
-        char text[16];
-        std::snprintf(text, sizeof text, "mode %X", video_.mode());
-        Trace(text);
-      } else if (function == 0x1012) {
+        TraceHex("mode ", video_.mode());
+      } else if (function == 0x1012 && tracing()) {
         Trace("dac " + std::to_string(regs.bx) + " " + std::to_string(regs.cx));
       }
       break;
     }
     case 0x16: BiosKeyboardService(regs); break;
     case 0x2F: Multiplex(regs); break;
-    case 0x33: {
-      char text[16];
-      std::snprintf(text, sizeof text, "mouse %X", regs.ax);
-      Trace(text);
+    case 0x33:
+      TraceHex("mouse ", regs.ax);
       mouse_.Service(regs);
       break;
-    }
     default: break;
   }
   Spend(cost::kServiceCall);
@@ -391,7 +393,7 @@ void Machine::Exit(int code) {
     routine();
   }
   files_->CloseAll();
-  Trace("exit " + std::to_string(code));
+  if (tracing()) Trace("exit " + std::to_string(code));
   host_.ProgramEnded(code);
   std::abort();  // a host that came back has nowhere to return the program to
 }
