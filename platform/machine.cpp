@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "platform/dos_files.h"
+#include "platform/fast_path_check.h"
 #include "platform/memory.h"
 #include "platform/pc.h"
 
@@ -13,6 +14,8 @@ namespace {
 bool IsBiosHandler(InterruptHandler handler) {
   return handler == &BiosTimerInterrupt || handler == &BiosKeyboardInterrupt;
 }
+
+std::string ClocksText(std::optional<Clocks> t) { return t ? std::to_string(*t) : "never"; }
 
 }  // namespace
 
@@ -123,8 +126,20 @@ bool Machine::RunSettledTimer0Edge() {
   const uint32_t period = pit_.RisePeriod(0);
   if (period == 0) return false;
   pic_.Raise(0);
+  const Clocks edge = *scheduler_.NextTime();  // the timer's own, as it is next
   scheduler_.MoveTimerOn(period);
+  if constexpr (kCheckFastPaths) CheckSettledTimer0Edge(edge);
   return true;
+}
+
+// The edge after a settled one is where OnTimer0 would have found it.
+void Machine::CheckSettledTimer0Edge(Clocks edge) const {
+  const std::optional<Clocks> fast = scheduler_.TimerTime();
+  const std::optional<Clocks> general = pit_.NextRisingEdge(0, edge);
+  if (fast == general) return;
+  FastPathDisagrees("timer 0's settled edge, Machine::RunSettledTimer0Edge",
+                    "after the edge at " + std::to_string(edge) + " the next is at " + ClocksText(fast) +
+                        ", the PIT's search finds it at " + ClocksText(general));
 }
 
 void Machine::Halt() {
@@ -293,7 +308,14 @@ void Machine::WriteTimerControl(uint8_t value) {
 }
 
 void Machine::TraceDivisor(const char* event, int channel) {
-  Trace(event + std::to_string(pit_.Divisor(channel)));
+  if (tracing()) Trace(event + std::to_string(pit_.Divisor(channel)));
+}
+
+void Machine::TraceHex(const char* event, unsigned value) {
+  if (!tracing()) return;
+  char text[32];
+  std::snprintf(text, sizeof text, "%s%X", event, value);
+  Trace(text);
 }
 
 void Machine::WritePortB(uint8_t value) {
@@ -312,7 +334,7 @@ void Machine::WritePortB(uint8_t value) {
 
 void Machine::SetVector(uint8_t number, InterruptHandler handler) {
   vectors_[number] = handler;
-  if (number == 8 || number == 9) {
+  if ((number == 8 || number == 9) && tracing()) {
     Trace("vector " + std::to_string(number) + (IsBiosHandler(handler) ? " bios" : " program"));
   }
   Spend(cost::kDosCall);
@@ -325,23 +347,18 @@ void Machine::SoftwareInterrupt(uint8_t number, Registers& regs) {
       video_.Service(regs);
       if ((function >> 8) == 0x00) {
         video_.RecordMode(bios_data_);
-        char text[16];
-        std::snprintf(text, sizeof text, "mode %X", video_.mode());
-        Trace(text);
-      } else if (function == 0x1012) {
+        TraceHex("mode ", video_.mode());
+      } else if (function == 0x1012 && tracing()) {
         Trace("dac " + std::to_string(regs.bx) + " " + std::to_string(regs.cx));
       }
       break;
     }
     case 0x16: BiosKeyboardService(regs); break;
     case 0x2F: Multiplex(regs); break;
-    case 0x33: {
-      char text[16];
-      std::snprintf(text, sizeof text, "mouse %X", regs.ax);
-      Trace(text);
+    case 0x33:
+      TraceHex("mouse ", regs.ax);
       mouse_.Service(regs);
       break;
-    }
     default: break;
   }
   Spend(cost::kServiceCall);
@@ -376,7 +393,7 @@ void Machine::Exit(int code) {
     routine();
   }
   files_->CloseAll();
-  Trace("exit " + std::to_string(code));
+  if (tracing()) Trace("exit " + std::to_string(code));
   host_.ProgramEnded(code);
   std::abort();  // a host that came back has nowhere to return the program to
 }

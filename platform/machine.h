@@ -74,6 +74,9 @@ class Machine {
 
   // Every trace line: machine time in ms with three decimals, an event word, details.
   void SetTrace(std::function<void(std::string_view)> sink) { trace_ = std::move(sink); }
+  // A trace is open: an event's text is worth making. Most runs have none, and the title
+  // screen alone calls the mouse driver each time it wakes.
+  bool tracing() const { return static_cast<bool>(trace_); }
   void Trace(std::string_view event);
 
   // Speaker PCM rendered up to now.
@@ -117,6 +120,7 @@ class Machine {
   void ScheduleTimer0();
   void OnTimer0(Clocks when);
   bool RunSettledTimer0Edge();
+  void CheckSettledTimer0Edge(Clocks edge) const;
   // Serves whatever may interrupt now; true when something was served. Asked after every
   // operation, when an interrupt is rarely waiting.
   bool DeliverInterrupts() { return InterruptMayWait() && ServeInterrupts(); }
@@ -144,6 +148,7 @@ class Machine {
   void WriteTimer2(uint8_t value);
   void WriteTimerControl(uint8_t value);
   void TraceDivisor(const char* event, int channel);
+  void TraceHex(const char* event, unsigned value);
   void WritePortB(uint8_t value);
   void AdvanceSpeaker();
   void RenderSpeakerToNow();

@@ -1,6 +1,8 @@
 #include "platform/pit.h"
 
 #include <algorithm>
+#include <string>
+#include <vector>
 
 #include "platform/pc.h"
 
@@ -321,7 +323,9 @@ Pit::Course Pit::CourseOfAnyWave(int channel, Clocks from, Clocks to, Clocks* ed
   const Channel& ch = channels_[channel];
   if (ch.switching && from < ch.switch_at && ch.switch_at < to) return CourseEdgeByEdge(channel, from, to, edges, room);
   const Wave& w = WaveAt(ch, from);
-  return {w.Level(from), w.ChangesBetween(from, to, edges, room)};
+  const Course course{w.Level(from), w.ChangesBetween(from, to, edges, room)};
+  if constexpr (kCheckFastPaths) CheckCourse("one wave's course, Pit::CourseOfAnyWave", channel, from, to, room, {course, edges});
+  return course;
 }
 
 Pit::Course Pit::CourseEdgeByEdge(int channel, Clocks from, Clocks to, Clocks* edges, int room) const {
@@ -332,6 +336,43 @@ Pit::Course Pit::CourseEdgeByEdge(int channel, Clocks from, Clocks to, Clocks* e
     at = edges[course.count] = *next;
   }
   return course;
+}
+
+// --- The fast paths checked against the general ones ---
+
+namespace {
+
+std::string CourseText(Pit::Course course, const Clocks* edges) {
+  std::string text = course.high_at_from ? "high" : "low";
+  text += ", " + std::to_string(course.count) + " edges";
+  for (int i = 0; i < course.count; ++i) text += (i == 0 ? ": " : " ") + std::to_string(edges[i]);
+  return text;
+}
+
+}  // namespace
+
+void Pit::CheckOneShotCount(const Channel& before, uint8_t value, Clocks now, const Channel& after) {
+  Channel general = before;
+  WriteCounterByte(general, value, now);
+  if (after == general) return;
+  const auto text = [](const Channel& ch) {
+    return "count " + std::to_string(ch.count) + ", output rising at " + std::to_string(ch.wave.origin);
+  };
+  FastPathDisagrees("the one-shot's count, Pit::WriteCounter",
+                    "the byte " + std::to_string(value) + " at " + std::to_string(now) + " leaves " + text(after) +
+                        ", the general write " + text(general));
+}
+
+void Pit::CheckCourse(std::string_view path, int channel, Clocks from, Clocks to, int room, FoundCourse fast) const {
+  std::vector<Clocks> edges(static_cast<size_t>(room));
+  const Course general = CourseEdgeByEdge(channel, from, to, edges.data(), room);
+  if (general.high_at_from == fast.course.high_at_from && general.count == fast.course.count &&
+      std::equal(edges.begin(), edges.begin() + general.count, fast.edges)) {
+    return;
+  }
+  FastPathDisagrees(path, "channel " + std::to_string(channel) + " from " + std::to_string(from) + " to " +
+                              std::to_string(to) + ": " + CourseText(fast.course, fast.edges) +
+                              "; edge by edge: " + CourseText(general, edges.data()));
 }
 
 }  // namespace platform

@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "platform/clock.h"
+#include "platform/fast_path_check.h"
 #include "platform/pc.h"
 
 namespace platform {
@@ -24,8 +25,10 @@ class Pit {
   void WriteCounter(int channel, uint8_t value, Clocks now) {
     Channel& ch = channels_[channel];
     if (ch.access == 1 && ch.mode == pit::kInterruptOnTerminalCount && ch.gate) {
+      const Channel before = ch;
       SetCount(ch, value);
       StartOneShot(ch, now);
+      if constexpr (kCheckFastPaths) CheckOneShotCount(before, value, now, ch);
     } else {
       WriteCounterByte(ch, value, now);
     }
@@ -59,7 +62,11 @@ class Pit {
   Course OutputCourse(int channel, Clocks from, Clocks to, Clocks* edges, int room) const {
     const Channel& ch = channels_[channel];
     // The sample player's one-shot, asked about at every sample, is answered without a call.
-    if (ch.wave.kind == Wave::Kind::kOneShot && !ch.switching) return ch.wave.OneShotCourse(from, to, edges);
+    if (ch.wave.kind == Wave::Kind::kOneShot && !ch.switching) {
+      const Course course = ch.wave.OneShotCourse(from, to, edges);
+      if constexpr (kCheckFastPaths) CheckCourse("the one-shot's course, Pit::OutputCourse", channel, from, to, room, {course, edges});
+      return course;
+    }
     return CourseOfAnyWave(channel, from, to, edges, room);
   }
 
@@ -85,6 +92,7 @@ class Pit {
     Clocks origin = 0;
     uint32_t period = 1;
     uint32_t high = 1;
+    bool operator==(const Wave&) const = default;
 
     static Wave Constant(bool level);
     static Wave OneShot(Clocks edge) {
@@ -134,6 +142,7 @@ class Pit {
     bool latched = false;
     uint16_t latch = 0;
     bool read_high = false;  // the next read of an access-3 value is its high byte
+    bool operator==(const Channel&) const = default;
   };
 
   static uint32_t HighPart(uint8_t mode, uint32_t count);
@@ -143,6 +152,15 @@ class Pit {
   static const Wave& WaveAt(const Channel& ch, Clocks t);
   static void WriteCounterByte(Channel& ch, uint8_t value, Clocks now);
   Course CourseOfAnyWave(int channel, Clocks from, Clocks to, Clocks* edges, int room) const;
+  // The checks of the fast paths against the general ones (fast_path_check.h): the one-shot's
+  // count against the general write of the byte to the channel as it was `before`, and a
+  // course found in closed form against the one found edge by edge.
+  static void CheckOneShotCount(const Channel& before, uint8_t value, Clocks now, const Channel& after);
+  struct FoundCourse {
+    Course course;
+    const Clocks* edges;
+  };
+  void CheckCourse(std::string_view path, int channel, Clocks from, Clocks to, int room, FoundCourse fast) const;
   [[gnu::noinline]] Course CourseEdgeByEdge(int channel, Clocks from, Clocks to, Clocks* edges, int room) const;
   static void LoadCount(Channel& ch, uint32_t raw, Clocks now);
   static void SetCount(Channel& ch, uint32_t raw) {

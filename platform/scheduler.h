@@ -38,6 +38,7 @@ class Scheduler {
   bool TimerIsNext() const { return timer_first_; }
   // Sets the timer `period` clocks after the time it was set for.
   void MoveTimerOn(uint32_t period) { SetTimer(timer_->when + period); }
+  std::optional<Clocks> TimerTime() const { return timer_ ? std::optional<Clocks>(timer_->when) : std::nullopt; }
 
   // Asked after every operation the program does, so it is kept, not searched for.
   std::optional<Clocks> NextTime() const { return next_time_; }

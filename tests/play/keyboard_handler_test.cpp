@@ -35,7 +35,6 @@ Flags PlayFlags() {
 class PlayKeyboard : public krablo_test::MachineTest {
  protected:
   void SetUp() override {
-    ClearFlags();
     SaveKeyboardVector();
     InstallKeyboardHandler(&PlayKeyboardHandler);
   }

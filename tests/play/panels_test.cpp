@@ -40,13 +40,7 @@ class Panels : public krablo_test::MachineTest {
     FillResourceTables();
     DrawPlayScreen();
   }
-  void TearDown() override {
-    FreeFont(GameFont);
-    WalkerCount = 0;
-    Score = 0;
-    Lines = 0;
-    Level = 0;
-  }
+  void TearDown() override { FreeFont(GameFont); }
   static uint8_t At(int x, int y) { return krablo_test::Screen()[y * 320 + x]; }
   static std::vector<uint8_t> Screen() { return {krablo_test::Screen(), krablo_test::Screen() + 64000}; }
   static void Restore(const std::vector<uint8_t>& screen) { std::copy(screen.begin(), screen.end(), krablo_test::Screen()); }

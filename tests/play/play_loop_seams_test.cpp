@@ -89,11 +89,6 @@ class PlayLoopSeams : public krablo_test::PlayLoop {
     machine.SetTrace([this](std::string_view line) { Traced(line); });
     LookAgain();
   }
-  void TearDown() override {
-    CrushMode = 1;
-    FreeFreezeSwitch = 0;
-    PlayLoop::TearDown();
-  }
 
   // The game is heard; `set_up` runs once its start sample has ended, with the first piece at
   // the top and not yet fallen, from where the times of At and Keys then count.

@@ -215,10 +215,6 @@ class TabDuringPlay : public PlayLoop {
       if (event.starts_with("vector 9 ")) handovers_.push_back(Now(event));
     });
   }
-  void TearDown() override {
-    PlainPauseSwitch = 0;
-    PlayLoop::TearDown();
-  }
 
   Moment Now(const std::string& event) const {
     const uint8_t* screen = machine.video().frame_buffer();
@@ -414,10 +410,6 @@ class FreeFreeze : public TabDuringPlay {
   void SetUp() override {
     TabDuringPlay::SetUp();
     FreeFreezeSwitch = 1;
-  }
-  void TearDown() override {
-    FreeFreezeSwitch = 0;
-    TabDuringPlay::TearDown();
   }
   using Walkers = std::vector<std::pair<int, int>>;
   static Walkers WalkerPlaces() {

@@ -22,14 +22,7 @@ class Scoring : public krablo_test::MachineTest {
     LoadFont(PackedGameFont, GameFont);
     FillResourceTables();
   }
-  void TearDown() override {
-    FreeFont(GameFont);
-    StartLevel = StartHeight = CrushMode = 0;
-    WalkerCount = 0;
-    Level = 0;
-    Score = 0;
-    Lines = 0;
-  }
+  void TearDown() override { FreeFont(GameFont); }
   // A game in progress at that Level with that many walkers alive and a Score of 0.
   void Situation(uint8_t level, uint8_t walkers, uint8_t crush_mode) {
     Level = level;

@@ -38,7 +38,6 @@ std::vector<std::string> Names() {
 
 class EnterScoreTest : public krablo_test::MachineTest {
  protected:
-  void TearDown() override { HighScores = {}; }
   // Eight entries scored 800, 700, ..., 100 named A to H.
   static void FullTable() {
     for (size_t i = 0; i < kTableRows; ++i) {
@@ -136,7 +135,6 @@ class GameOverWithoutDisk : public krablo_test::MachineTest {
  protected:
   GameOverWithoutDisk() { std::filesystem::remove(files.path()); }
   void SetUp() override {
-    HighScores = {};  // the table of a machine that never read a file, whatever ran before
     LoadFont(PackedGameFont, GameFont);
     FillResourceTables();
     InstallGameTick();
@@ -144,7 +142,6 @@ class GameOverWithoutDisk : public krablo_test::MachineTest {
   void TearDown() override {
     RemoveGameTick();
     FreeFont(GameFont);
-    HighScores = {};
   }
 };
 

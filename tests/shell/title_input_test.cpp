@@ -30,12 +30,10 @@ class TitleInput : public krablo_test::MachineTest {
     FillResourceTables();
     StartSampleService();
     InstallGameTick();
-    PlayerName = {};
   }
   void TearDown() override {
     RemoveGameTick();
     FreeFont(GameFont);
-    PlayerName = {};
   }
 
   // Machine time spent on one key of the name entry: a click lasts about 21 ms.

@@ -40,7 +40,6 @@ class Player : public krablo_test::MachineTest {
     last_phase_ = IconPhase;
     Watch(machine.now());
   }
-  void TearDown() override { SoundOn = 1; }
 
   void ExpectIdleMachine(const std::string& what) {
     EXPECT_EQ(Playing, 0) << what;

@@ -38,18 +38,13 @@ class GameTest : public MachineTest {
     machine.SetTrace([this](std::string_view line) {
       for (const auto& look : trace_looks_) look(line.substr(line.find(' ') + 1));
     });
+    // The delay is left uncalibrated, so that walkers fall at once and the times after a game
+    // begins are those of the play and not of the falls.
     StartSampleService();
-    // Walkers fall at once, as before the delay is calibrated, so that the times after a game
-    // begins are those of the play and not of the falls; and the command line is a plain one.
-    // A test run before in the same process may have left either.
-    LoopsPerMs = 0;
-    FreeFreezeSwitch = PlainPauseSwitch = 0;
   }
   void TearDown() override {
     trace_looks_.clear();  // they may look at what the test body held
     FreeFont(GameFont);
-    StartLevel = StartHeight = 0;
-    SoundOn = 0;
   }
 
   // The next game starts now, with the generator seeded as start-up seeds it from the time

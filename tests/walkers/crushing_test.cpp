@@ -31,12 +31,6 @@ int Repainted(const std::vector<uint8_t>& before, const std::function<bool(int, 
 
 class Crushing : public krablo_test::WalkerTest {
  protected:
-  // The splat's sample plays at once, so that the draws seen are the crushing's own: a test
-  // run before in the same process may have left the sound switched on.
-  void SetUp() override {
-    WalkerTest::SetUp();
-    SoundOn = 0;
-  }
   // A filled cell, drawn in one colour so that a stain on it can be told apart.
   static void Block(int column, int row) {
     Fill(column, row);
