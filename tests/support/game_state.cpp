@@ -2,6 +2,7 @@
 
 #include <tuple>
 
+#include "common/game_options.h"
 #include "common/panel_icon.h"
 #include "graphics/font.h"
 #include "graphics/palette.h"
@@ -14,10 +15,8 @@
 #include "playfield/board.h"
 #include "scores/game_over.h"
 #include "scores/score_file.h"
-#include "shell/game_options.h"
 #include "shell/hot_spots.h"
 #include "shell/main_line.h"
-#include "shell/switches.h"
 #include "shell/title_phase.h"
 #include "sound/console_keys.h"
 #include "sound/delay.h"
@@ -31,9 +30,10 @@ namespace {
 // Every global of the game that is not const; a new one joins the list here.
 auto GameGlobals() {
   return std::tie(
+      // common/: the options and switches the shell sets
+      StartLevel, StartHeight, CrushMode, FreeFreezeSwitch, PlainPauseSwitch,
       // shell/
-      StartLevel, StartHeight, CrushMode, TitleButtons, QuitFlag, TitleShowsTitle, FreeFreezeSwitch,
-      PlainPauseSwitch, TitleRedraw, LastActivity, RememberedMouseX, RememberedMouseY,
+      TitleButtons, QuitFlag, TitleShowsTitle, TitleRedraw, LastActivity, RememberedMouseX, RememberedMouseY,
       // play/
       Score, Level, Lines, CrushedCount, MoveLeft, MoveRight, TurnPiece, DropPiece, QuitRequest, Frozen,
       BossRequest, FreezeCharge, KeyPresses, PieceStats, CurrentKind, NextKind, CurrentShape, PieceColumn,
