@@ -22,10 +22,6 @@ mergeInto(LibraryManager.library, {
     audio: null,
     posted: 0,
     report: {received: 0, queued: 0, underruns: 0, playing: false, time: 0},
-    // A rest that lasts this long suspends the audio context: the browser's audio thread
-    // stops too. The next sound resumes it.
-    suspendAfterMs: 1000,
-    suspendTimer: 0,
 
     prepare: function() {
       addOnPreRun(function() {
@@ -122,15 +118,16 @@ mergeInto(LibraryManager.library, {
       }).catch(function(error) { console.warn('krablo: no sound: ' + error); });
     },
 
-    // The sound stops: the audio thread drops what it holds, which is silence, and plays
-    // nothing until the next samples come.
+    // The sound stops: the audio thread drops what it holds, which is silence, and the
+    // context is suspended at once, so that the browser's audio threads and its audio service
+    // stop too (a running context costs about twice what the canvas does, silent or not).
+    // The next sound resumes it; the rest comes only after a quarter second of silence.
     rest: function() {
       var audio = KrabloPage.audio;
       if (!audio || !audio.node) return;
       audio.node.port.postMessage('rest');
       KrabloPage.messages++;
-      clearTimeout(KrabloPage.suspendTimer);
-      KrabloPage.suspendTimer = setTimeout(function() { audio.context.suspend(); }, KrabloPage.suspendAfterMs);
+      audio.context.suspend();
     },
 
     // The speaker's 48 kHz samples, played at the context's own rate from a ring buffer that
@@ -296,7 +293,6 @@ mergeInto(LibraryManager.library, {
   krablo_page_play: function(samples, count, cushion) {
     var audio = KrabloPage.audio;
     if (!audio || !audio.node) return;
-    clearTimeout(KrabloPage.suspendTimer);
     if (audio.context.state === 'suspended') audio.context.resume();
     var floats = new Float32Array(count);
     for (var i = 0; i < count; ++i) floats[i] = HEAP16[(samples >> 1) + i] / 32768;
@@ -319,7 +315,6 @@ mergeInto(LibraryManager.library, {
 
   krablo_page_ended__deps: ['$KrabloPage'],
   krablo_page_ended: function(code) {
-    clearTimeout(KrabloPage.suspendTimer);
     if (KrabloPage.audio) KrabloPage.audio.context.close();
     var note = document.getElementById('ended');
     note.textContent = 'KRABLO has ended' + (code ? ' (exit code ' + code + ')' : '') + '. Reload the page to play again.';
