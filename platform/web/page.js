@@ -10,7 +10,10 @@ mergeInto(LibraryManager.library, {
   $KrabloPage: {
     directory: '/krablo',
     events: [],
-    wake: null,
+    // The wait in progress: the way back into the program, and the timer that ends it.
+    wakeUp: null,
+    timer: 0,
+    waitMs: 0,
     wakes: 0,
     // Messages between the page and its audio thread, both ways.
     messages: 0,
@@ -91,7 +94,23 @@ mergeInto(LibraryManager.library, {
     },
 
     wakeNow: function() {
-      if (KrabloPage.wake) KrabloPage.wake();
+      var wakeUp = KrabloPage.wakeUp;
+      if (!wakeUp) return;
+      clearTimeout(KrabloPage.timer);
+      KrabloPage.wakeUp = null;
+      KrabloPage.wakes++;
+      wakeUp();
+    },
+
+    // Made once, not at every wait: a wait costs the page no new function.
+    sleep: function(wakeUp) {
+      KrabloPage.wakeUp = wakeUp;
+      KrabloPage.timer = setTimeout(KrabloPage.due, KrabloPage.waitMs);
+    },
+
+    // A hidden page's machine stands still until the page is shown again.
+    due: function() {
+      if (!document.hidden) KrabloPage.wakeNow();
     },
 
     toggleFullscreen: function() {
@@ -216,19 +235,8 @@ mergeInto(LibraryManager.library, {
   krablo_page_wait: function(ms) {
     // Asyncify calls this again as it winds the program back: only the first call waits, so
     // a wake is counted where the program is woken.
-    Asyncify.handleSleep(function(wakeUp) {
-      var timer = 0;
-      var finish = function() {
-        clearTimeout(timer);
-        KrabloPage.wake = null;
-        KrabloPage.wakes++;
-        wakeUp();
-      };
-      KrabloPage.wake = finish;
-      // A hidden page's machine stands still until the page is shown again.
-      var due = function() { if (!document.hidden) finish(); };
-      timer = setTimeout(due, ms);
-    });
+    KrabloPage.waitMs = ms;
+    Asyncify.handleSleep(KrabloPage.sleep);
   },
 
   krablo_page_place__deps: ['$KrabloPage'],
