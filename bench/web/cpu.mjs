@@ -74,7 +74,7 @@ async function openPage(server, sound) {
     'the title screen');
   if (sound) {
     await browser.press('ShiftLeft', 'Shift', 16);
-    await browser.waitFor("Module.krablo.audio && Module.krablo.audio.context.state === 'running'", 5000, 'the sound');
+    await browser.waitFor('Module.krablo.audio && Module.krablo.audio.node !== null', 5000, 'the sound');
   }
   await sleep(2000);
   return browser;

@@ -10,7 +10,10 @@ mergeInto(LibraryManager.library, {
   $KrabloPage: {
     directory: '/krablo',
     events: [],
-    wake: null,
+    // The wait in progress: the way back into the program, and the timer that ends it.
+    wakeUp: null,
+    timer: 0,
+    waitMs: 0,
     wakes: 0,
     // Messages between the page and its audio thread, both ways.
     messages: 0,
@@ -22,10 +25,6 @@ mergeInto(LibraryManager.library, {
     audio: null,
     posted: 0,
     report: {received: 0, queued: 0, underruns: 0, playing: false, time: 0},
-    // A rest that lasts this long suspends the audio context: the browser's audio thread
-    // stops too. The next sound resumes it.
-    suspendAfterMs: 1000,
-    suspendTimer: 0,
 
     prepare: function() {
       addOnPreRun(function() {
@@ -95,7 +94,23 @@ mergeInto(LibraryManager.library, {
     },
 
     wakeNow: function() {
-      if (KrabloPage.wake) KrabloPage.wake();
+      var wakeUp = KrabloPage.wakeUp;
+      if (!wakeUp) return;
+      clearTimeout(KrabloPage.timer);
+      KrabloPage.wakeUp = null;
+      KrabloPage.wakes++;
+      wakeUp();
+    },
+
+    // Made once, not at every wait: a wait costs the page no new function.
+    sleep: function(wakeUp) {
+      KrabloPage.wakeUp = wakeUp;
+      KrabloPage.timer = setTimeout(KrabloPage.due, KrabloPage.waitMs);
+    },
+
+    // A hidden page's machine stands still until the page is shown again.
+    due: function() {
+      if (!document.hidden) KrabloPage.wakeNow();
     },
 
     toggleFullscreen: function() {
@@ -122,15 +137,16 @@ mergeInto(LibraryManager.library, {
       }).catch(function(error) { console.warn('krablo: no sound: ' + error); });
     },
 
-    // The sound stops: the audio thread drops what it holds, which is silence, and plays
-    // nothing until the next samples come.
+    // The sound stops: the audio thread drops what it holds, which is silence, and the
+    // context is suspended at once, so that the browser's audio threads and its audio service
+    // stop too (a running context costs about twice what the canvas does, silent or not).
+    // The next sound resumes it; the rest comes only after a quarter second of silence.
     rest: function() {
       var audio = KrabloPage.audio;
       if (!audio || !audio.node) return;
       audio.node.port.postMessage('rest');
       KrabloPage.messages++;
-      clearTimeout(KrabloPage.suspendTimer);
-      KrabloPage.suspendTimer = setTimeout(function() { audio.context.suspend(); }, KrabloPage.suspendAfterMs);
+      audio.context.suspend();
     },
 
     // The speaker's 48 kHz samples, played at the context's own rate from a ring buffer that
@@ -219,19 +235,8 @@ mergeInto(LibraryManager.library, {
   krablo_page_wait: function(ms) {
     // Asyncify calls this again as it winds the program back: only the first call waits, so
     // a wake is counted where the program is woken.
-    Asyncify.handleSleep(function(wakeUp) {
-      var timer = 0;
-      var finish = function() {
-        clearTimeout(timer);
-        KrabloPage.wake = null;
-        KrabloPage.wakes++;
-        wakeUp();
-      };
-      KrabloPage.wake = finish;
-      // A hidden page's machine stands still until the page is shown again.
-      var due = function() { if (!document.hidden) finish(); };
-      timer = setTimeout(due, ms);
-    });
+    KrabloPage.waitMs = ms;
+    Asyncify.handleSleep(KrabloPage.sleep);
   },
 
   krablo_page_place__deps: ['$KrabloPage'],
@@ -296,7 +301,6 @@ mergeInto(LibraryManager.library, {
   krablo_page_play: function(samples, count, cushion) {
     var audio = KrabloPage.audio;
     if (!audio || !audio.node) return;
-    clearTimeout(KrabloPage.suspendTimer);
     if (audio.context.state === 'suspended') audio.context.resume();
     var floats = new Float32Array(count);
     for (var i = 0; i < count; ++i) floats[i] = HEAP16[(samples >> 1) + i] / 32768;
@@ -319,7 +323,6 @@ mergeInto(LibraryManager.library, {
 
   krablo_page_ended__deps: ['$KrabloPage'],
   krablo_page_ended: function(code) {
-    clearTimeout(KrabloPage.suspendTimer);
     if (KrabloPage.audio) KrabloPage.audio.context.close();
     var note = document.getElementById('ended');
     note.textContent = 'KRABLO has ended' + (code ? ' (exit code ' + code + ')' : '') + '. Reload the page to play again.';

@@ -11,10 +11,10 @@ namespace {
 
 // Sound goes to the page in pieces of at least this many samples: the sample player halts
 // 22,000 times a second.
-constexpr size_t kSoundPiece = Speaker::kSampleRate / 100;  // 10 ms, one feed
-// The audio thread starts after this much sound. A piece comes as the queue nears 15 ms, so
-// it holds 20 ms on average, with the context's own output latency the desktop's 20 to 30 ms.
-constexpr int kCushionSamples = 1200;  // 25 ms
+constexpr size_t kSoundPiece = Speaker::kSampleRate / 50;  // 20 ms, one feed
+// The audio thread starts after this much sound. The queue is kept above half of it, so a
+// piece may come 17 ms late before the sound runs dry, and holds 27 ms on average.
+constexpr int kCushionSamples = 1680;  // 35 ms
 constexpr int kMaxQueuedSamples = 3 * kCushionSamples;
 // Silence for this long rests the page's audio; a sound within it plays on without a break.
 constexpr int kRestSamples = Speaker::kSampleRate / 4;

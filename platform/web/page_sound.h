@@ -13,7 +13,7 @@ class PageSound {
  public:
   // While the sound plays the page wakes this often to feed it: each piece is a message to the
   // audio thread and a wake of the page, so they are as long as the queue's cushion allows.
-  static constexpr Clocks kFeedInterval = ClocksFromMs(10);
+  static constexpr Clocks kFeedInterval = ClocksFromMs(20);
 
   explicit PageSound(Machine& machine) : machine_(machine) {}
 

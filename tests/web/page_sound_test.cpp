@@ -107,11 +107,11 @@ TEST_F(PageSoundTest, APageWithoutSoundIsGivenNothing) {
 
 // A full queue takes nothing more: the audio clock runs slower than the machine's.
 TEST_F(PageSoundTest, AFullQueueIsNotOverfilled) {
-  page_queued = 3 * 1200;
+  page_queued = 3 * 1680;
   Tone(true);
   FeedFor(ClocksFromMs(100));
   EXPECT_TRUE(played.empty());
-  page_queued = 3 * 1200 - 100;
+  page_queued = 3 * 1680 - 100;
   FeedFor(kStep);
   ASSERT_EQ(played.size(), 1u);
   EXPECT_EQ(played[0], 100);
