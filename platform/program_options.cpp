@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <optional>
 #include <string_view>
+#include <utility>
 
 #ifndef KRABLO_VERSION
 #error "the build names the project's version in KRABLO_VERSION"
@@ -64,10 +66,25 @@ std::vector<HelpEntry> HelpEntries(const ProgramInterface& interface) {
   for (const ProgramOption& option : interface.options) {
     entries.push_back({option.value.empty() ? option.name : option.name + " " + option.value, option.help});
   }
-  entries.push_back({"--help", "show this help and exit"});
-  entries.push_back({"--version", "show the version and exit"});
+  entries.push_back({"-h, --help", "show this help and exit"});
+  entries.push_back({"-V, --version", "show the version and exit"});
   return entries;
 }
+
+// An option's word: "--scale 2" is two of them, "--scale=2" one holding its value.
+struct OptionWord {
+  std::string_view name;
+  std::optional<std::string_view> attached;  // what followed '=', if the word had one
+};
+
+OptionWord SplitOptionWord(std::string_view word) {
+  const size_t equals = word.find('=');
+  if (word.substr(0, 2) != "--" || equals == std::string_view::npos) return {word, std::nullopt};
+  return {word.substr(0, equals), word.substr(equals + 1)};
+}
+
+bool IsHelp(std::string_view name) { return name == "--help" || name == "-h"; }
+bool IsVersion(std::string_view name) { return name == "--version" || name == "-V"; }
 
 }  // namespace
 
@@ -82,22 +99,32 @@ CommandLineReading ReadCommandLine(const ProgramInterface& interface, int argc, 
       }
       break;
     }
-    if (word == "--help") return {Outcome::Help, ""};
-    if (word == "--version") return {Outcome::Version, ""};
     if (word.size() < 2 || word[0] != '-') {
       if (!words.Take(word, false, error)) return Refuse(error);
       continue;
     }
-    const ProgramOption* option = FindOption(interface, word);
-    if (option == nullptr) return Refuse("unknown option " + Quoted(word));
+    const auto [name, attached] = SplitOptionWord(word);
+    const ProgramOption* option = FindOption(interface, name);
+    const bool takes_value = option != nullptr && !option->value.empty();
+    if (attached && !takes_value && (option != nullptr || IsHelp(name) || IsVersion(name))) {
+      return Refuse(std::string(name) + " takes no value, not " + Quoted(word));
+    }
+    if (IsHelp(name)) return {Outcome::Help, ""};
+    if (IsVersion(name)) return {Outcome::Version, ""};
+    if (option == nullptr) return Refuse("unknown option " + Quoted(name));
     std::string value;
-    if (!option->value.empty()) {
+    if (attached) {
+      value = *attached;
+    } else if (takes_value) {
       if (i + 1 >= argc) return Refuse(option->name + " needs a value: " + option->name + " " + option->value);
       value = argv[++i];
     }
     if (!option->take(value)) return Refuse(option->name + " takes " + option->wants + ", not " + Quoted(value));
   }
   if (!words.Complete(error)) return Refuse(error);
+  if (interface.check_together) {
+    if (std::string conflict = interface.check_together(); !conflict.empty()) return Refuse(std::move(conflict));
+  }
   return {};
 }
 

@@ -1,5 +1,6 @@
 // A host program's command line as one table: the same entries read the words, name the one
-// that is wrong, and make the --help text. Every program answers --help and --version too.
+// that is wrong, and make the --help text. Every program answers --help (-h) and --version (-V)
+// too. A value comes as the next word or after '=' in the same one: "--seed 5", "--seed=5".
 #pragma once
 #include <functional>
 #include <optional>
@@ -29,6 +30,8 @@ struct ProgramInterface {
   // null when it takes none.
   std::string* operand = nullptr;
   std::string operand_name;
+  // Options that do not go together, looked at once all are read: the refusal, or empty.
+  std::function<std::string()> check_together;
 };
 
 struct CommandLineReading {

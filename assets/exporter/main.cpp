@@ -22,22 +22,23 @@ struct Exporter {
   std::string dir;
   std::vector<uint8_t> palette_rgb;
   bool ok = true;
+  std::string reason = "";  // why the last write failed
 
   void Check(bool written, const std::string& path) {
-    if (!written) std::fprintf(stderr, "krablo-assets: cannot write %s\n", path.c_str());
+    if (!written) std::fprintf(stderr, "krablo-assets: cannot write %s: %s\n", path.c_str(), reason.c_str());
     ok = ok && written;
   }
 
   void Picture(const std::string& name, const Image& img, bool transparent) {
     const std::string path = dir + "/" + name + ".png";
     Check(platform::files::WriteIndexedPng(path, img.Width(), img.Height(), img.Pixels(), palette_rgb.data(),
-                                    transparent ? 0 : -1),
+                                    transparent ? 0 : -1, &reason),
           path);
   }
 
   void Sound(const std::string& name, const Sample& s) {
     const std::string path = dir + "/" + name + ".wav";
-    Check(platform::files::WriteWav8(path, s.Pcm(), s.Length(), s.Rate()), path);
+    Check(platform::files::WriteWav8(path, s.Pcm(), s.Length(), s.Rate(), &reason), path);
   }
 
   void FontSheet();
@@ -96,7 +97,8 @@ void Exporter::FontSheet() {
     }
   }
   const std::string path = dir + "/GameFont.png";
-  Check(platform::files::WriteIndexedPng(path, sheet.width, sheet.height, sheet.pixels.data(), palette_rgb.data(), -1), path);
+  Check(platform::files::WriteIndexedPng(path, sheet.width, sheet.height, sheet.pixels.data(), palette_rgb.data(), -1, &reason),
+        path);
 }
 
 // The decoy screen as the monitor shows it in text mode.
@@ -107,7 +109,7 @@ void Exporter::TextScreen() {
   platform::RgbImage image;
   platform::RenderDisplay(video, image);
   const std::string path = dir + "/BossTextScreen.png";
-  Check(platform::files::WritePng(path, image), path);
+  Check(platform::files::WritePng(path, image, &reason), path);
 }
 
 platform::ProgramInterface ExporterInterface(std::string& dir) {
@@ -130,10 +132,12 @@ int main(int argc, char** argv) {
   if (const std::optional<int> status = platform::AnswerCommandLine(ExporterInterface(dir), argc, argv)) {
     return *status;
   }
-  std::error_code error;
-  std::filesystem::create_directories(dir, error);
+  if (std::error_code error; !std::filesystem::create_directories(dir, error) && error) {
+    std::fprintf(stderr, "krablo-assets: cannot make the folder %s: %s\n", dir.c_str(), error.message().c_str());
+    return 1;
+  }
   FillResourceTables();
-  Exporter out{dir, {}};
+  Exporter out{dir, {}, true, ""};
   for (uint8_t c : GamePalette) out.palette_rgb.push_back(platform::WidenDac(c));
 
   out.Picture("TitlePicture", TitlePicture, false);

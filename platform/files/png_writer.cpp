@@ -2,9 +2,10 @@
 
 #include <algorithm>
 #include <array>
-#include <fstream>
 #include <utility>
 #include <vector>
+
+#include "platform/files/host_files.h"
 
 namespace platform::files {
 namespace {
@@ -225,11 +226,11 @@ Bytes Scanlines(const uint8_t* pixels, int height, size_t row_bytes) {
   return raw;
 }
 
-bool WriteFile(const std::string& path, const Bytes& bytes) {
-  std::ofstream file(path, std::ios::binary | std::ios::trunc);
-  file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-  file.close();
-  return !file.fail();
+bool WriteFile(const std::string& path, const Bytes& bytes, std::string* reason) {
+  std::string error;
+  if (WriteOutputFile(path, bytes, error)) return true;
+  if (reason != nullptr) *reason = error;
+  return false;
 }
 
 Bytes ImageFile(const Bytes& ihdr, const Bytes& before_data, const Bytes& raw) {
@@ -252,13 +253,13 @@ std::vector<uint8_t> EncodePng(const RgbImage& image) {
   return ImageFile(Header(image.width, image.height, 2), {}, raw);
 }
 
-bool WritePng(const std::string& path, const RgbImage& image) {
+bool WritePng(const std::string& path, const RgbImage& image, std::string* reason) {
   const Bytes file = EncodePng(image);
-  return !file.empty() && WriteFile(path, file);
+  return !file.empty() && WriteFile(path, file, reason);
 }
 
 bool WriteIndexedPng(const std::string& path, int width, int height, const uint8_t* indices,
-                     const uint8_t* palette_rgb8, int transparent_index) {
+                     const uint8_t* palette_rgb8, int transparent_index, std::string* reason) {
   if (width <= 0 || height <= 0 || transparent_index > 255) return false;
   Bytes palette_chunks;
   AppendChunk(palette_chunks, "PLTE", Bytes(palette_rgb8, palette_rgb8 + 256 * 3));
@@ -269,7 +270,7 @@ bool WriteIndexedPng(const std::string& path, int width, int height, const uint8
     AppendChunk(palette_chunks, "tRNS", alpha);
   }
   const Bytes raw = Scanlines(indices, height, static_cast<size_t>(width));
-  return WriteFile(path, ImageFile(Header(width, height, 3), palette_chunks, raw));
+  return WriteFile(path, ImageFile(Header(width, height, 3), palette_chunks, raw), reason);
 }
 
 }  // namespace platform::files

@@ -11,9 +11,10 @@ namespace platform::files {
 
 // The whole file; empty for an image without pixels.
 std::vector<uint8_t> EncodePng(const RgbImage& image);
-bool WritePng(const std::string& path, const RgbImage& image);
+// False when the file cannot be written, with the reason in `reason` where one is given.
+bool WritePng(const std::string& path, const RgbImage& image, std::string* reason = nullptr);
 // `palette_rgb8` holds 256 RGB triples; `transparent_index` is -1 when no colour is clear.
 bool WriteIndexedPng(const std::string& path, int width, int height, const uint8_t* indices,
-                     const uint8_t* palette_rgb8, int transparent_index);
+                     const uint8_t* palette_rgb8, int transparent_index, std::string* reason = nullptr);
 
 }  // namespace platform::files

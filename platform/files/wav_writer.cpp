@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <bit>
 #include <cerrno>
-#include <fstream>
 #include <utility>
 
 #include "platform/files/host_files.h"
@@ -45,12 +44,12 @@ Bytes Header(size_t data_bytes, int rate, int bits_per_sample) {
   return out;
 }
 
-bool WriteFile(const std::string& path, Bytes bytes) {
+bool WriteFile(const std::string& path, Bytes bytes, std::string* reason) {
   if (bytes.size() & 1) bytes.push_back(0);  // RIFF chunks are padded to an even size
-  std::ofstream file(path, std::ios::binary | std::ios::trunc);
-  file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-  file.close();
-  return !file.fail();
+  std::string error;
+  if (WriteOutputFile(path, bytes, error)) return true;
+  if (reason != nullptr) *reason = error;
+  return false;
 }
 
 // What fits in the 32-bit RIFF size field, header included.
@@ -161,11 +160,11 @@ bool WriteWav(const std::string& path, const std::vector<int16_t>& samples, int 
   return stream.Open(path, rate) && stream.Append(samples) == WavStream::State::Writing && stream.Close();
 }
 
-bool WriteWav8(const std::string& path, const uint8_t* pcm, size_t length, int rate) {
+bool WriteWav8(const std::string& path, const uint8_t* pcm, size_t length, int rate, std::string* reason) {
   if (!Representable(length, rate)) return false;
   Bytes bytes = Header(length, rate, 8);
   bytes.insert(bytes.end(), pcm, pcm + length);
-  return WriteFile(path, std::move(bytes));
+  return WriteFile(path, std::move(bytes), reason);
 }
 
 }  // namespace platform::files

@@ -55,6 +55,7 @@ class WavStream {
 };
 
 bool WriteWav(const std::string& path, const std::vector<int16_t>& samples, int rate);
-bool WriteWav8(const std::string& path, const uint8_t* pcm, size_t length, int rate);
+// False when the file cannot be written, with the reason in `reason` where one is given.
+bool WriteWav8(const std::string& path, const uint8_t* pcm, size_t length, int rate, std::string* reason = nullptr);
 
 }  // namespace platform::files

@@ -1,7 +1,9 @@
 #include "platform/headless/options.h"
 
 #include <optional>
+#include <string_view>
 
+#include "platform/keys.h"
 #include "platform/pc.h"
 #include "platform/script/script.h"
 #include "platform/script/script_time.h"
@@ -32,6 +34,20 @@ std::function<bool(const std::string&)> Set(bool& field, bool to) {
   };
 }
 
+// The names a script's KEY may be, as lines of the help's width.
+std::string KeyNamesHelp() {
+  constexpr size_t kWidth = 78;
+  std::string text = "KEY is a key's name (case matters):\n", line = " ";
+  for (std::string_view name : KeyNames()) {
+    if (line.size() + 1 + name.size() > kWidth) {
+      text += line + "\n";
+      line = " ";
+    }
+    line += " " + std::string(name);
+  }
+  return text + line + "\n";
+}
+
 }  // namespace
 
 ProgramInterface HeadlessInterface(Options& options) {
@@ -46,7 +62,7 @@ ProgramInterface HeadlessInterface(Options& options) {
   interface.notes =
       "The script has one command a line; # starts a comment. TIME is a number with the unit\n"
       "ms, s or t (timer ticks, about 54.9 ms); each command happens at the script's time:\n" +
-      script::ScriptCommandsHelp() +
+      script::ScriptCommandsHelp() + KeyNamesHelp() +
       "\nExit status: the program's exit code; 124 when --until switched the machine off;\n"
       "2 for a bad option or script line.";
   interface.options = {

@@ -30,6 +30,18 @@ std::vector<uint8_t> DumpBytes(const Video& video) {
 
 std::string MachineTimeText(Clocks when) { return std::to_string(when / kPitHz) + "s of machine time"; }
 
+// Seconds to the millisecond, without the zeros after the last digit that counts: "3600s", "2.25s".
+std::string SecondsText(Clocks when) {
+  const Clocks ms = (when * 1000 + kPitHz / 2) / kPitHz;
+  std::string text = std::to_string(ms / 1000);
+  if (const Clocks fraction = ms % 1000; fraction != 0) {
+    std::string digits = std::to_string(1000 + fraction).substr(1);
+    digits.erase(digits.find_last_not_of('0') + 1);
+    text += "." + digits;
+  }
+  return text + "s";
+}
+
 }  // namespace
 
 Runner::Runner(const Options& options) : options_(options), machine_(options.machine, *this) {
@@ -163,6 +175,11 @@ void Runner::ReportWriteFailure(const std::string& file, const std::string& reas
 void Runner::Finish(int status) {
   if (!finishing_) {
     finishing_ = true;
+    // Standard output is the program's alone; a run with no script says what it was beside it.
+    if (options_.script.empty() && status != kUsageErrorStatus) {
+      std::fprintf(stderr, "krablo-headless: no script: the machine ran until %s with no input\n",
+                   SecondsText(machine_.now()).c_str());
+    }
     if (!SaveTheRest()) status = kUsageErrorStatus;
   }
   std::exit(status);

@@ -18,8 +18,12 @@ int Scale(int offset, int size, int count) {
 }  // namespace
 
 int DefaultScale(int desktop_width, int desktop_height) {
+  return ScaleThatFits(kMaxDefaultScale, desktop_width, desktop_height);
+}
+
+int ScaleThatFits(int asked, int desktop_width, int desktop_height) {
   const int fits = std::min(desktop_width / kUnitWidth, desktop_height / kUnitHeight);
-  return std::clamp(fits, 1, kMaxDefaultScale);
+  return std::clamp(fits, 1, std::max(asked, 1));
 }
 
 Rect PictureRect(int window_width, int window_height) {

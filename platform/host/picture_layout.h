@@ -15,6 +15,8 @@ inline constexpr int kMaxDefaultScale = 4;
 
 // The window's first size, in units: the largest whole multiple that fits the desktop, 1 to 4.
 int DefaultScale(int desktop_width, int desktop_height);
+// The scale asked for, or the largest below it that fits the desktop when it does not; at least 1.
+int ScaleThatFits(int asked, int desktop_width, int desktop_height);
 
 // The largest whole multiple of the unit that fits; in a window smaller than one unit, the
 // largest 4:3 rectangle.

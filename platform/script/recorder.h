@@ -21,7 +21,8 @@ class Recorder {
   Recorder& operator=(const Recorder&) = delete;
 
   // Starts the script at `path` with the machine's seed; the game's command line, which a
-  // replay must be given again, goes into a comment. False when the file cannot be written.
+  // replay must be given again, goes into a comment. False, with errno saying why,
+  // when the file cannot be written.
   bool Open(const std::string& path, uint32_t seed, const std::vector<std::string>& command_line);
   bool recording() const { return file_ != nullptr; }
 

@@ -1,6 +1,7 @@
 // krablo: the game in a window, with sound, keyboard and mouse.
 #include <SDL.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -98,10 +99,6 @@ int main(int argc, char** argv) {
   if (const std::optional<int> status = platform::AnswerCommandLine(DesktopInterface(options), argc, argv)) {
     return *status;
   }
-  if (!options.record.empty() && !options.replay.empty()) {
-    std::fprintf(stderr, "krablo: --record and --replay do not go together\n");
-    return platform::kUsageErrorStatus;
-  }
   const std::optional<std::string> data_directory = ReadyDataDirectory(options);
   if (!data_directory) return kNoDataDirectory;
   platform::MachineConfig config;
@@ -119,10 +116,11 @@ int main(int argc, char** argv) {
     return kNoWindow;
   }
   if (!options.record.empty() && !host.Record(options.record)) {
-    std::fprintf(stderr, "krablo: cannot write %s\n", options.record.c_str());
+    const int why = errno;
+    std::fprintf(stderr, "krablo: cannot write %s: %s\n", options.record.c_str(), std::strerror(why));
     SDL_Quit();
     return platform::kUsageErrorStatus;
   }
-  if (!options.replay.empty()) host.Replay(replay, options.speed);
+  if (!options.replay.empty()) host.Replay(replay, options.speed.value_or(1));
   host.Run();
 }

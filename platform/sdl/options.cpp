@@ -4,7 +4,6 @@
 #include <functional>
 #include <optional>
 
-
 namespace platform::sdl {
 
 namespace {
@@ -69,6 +68,11 @@ ProgramInterface DesktopInterface(DesktopOptions& options) {
          if (speed) options.speed = *speed;
          return speed.has_value();
        }},
+  };
+  interface.check_together = [&options]() -> std::string {
+    if (!options.record.empty() && !options.replay.empty()) return "--record and --replay do not go together";
+    if (options.speed && options.replay.empty()) return "--speed sets how fast a replay runs: it needs --replay FILE";
+    return "";
   };
   return interface;
 }

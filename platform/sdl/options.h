@@ -1,6 +1,7 @@
 // The desktop host's command line: its window options, and the words it hands the program.
 #pragma once
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,7 +16,7 @@ struct DesktopOptions {
   bool desktop = false;  // started from the desktop entry
   std::string record;    // the script the run is written to, if any
   std::string replay;    // the script the run is played from, if any
-  int speed = 1;         // how many times faster than real time a replay runs
+  std::optional<int> speed;  // how many times faster than real time a replay runs; unset: 1
   std::vector<std::string> command_line;  // the words after "--", in order
 };
 
@@ -24,7 +25,8 @@ inline constexpr int kMaxSpeed = 100;
 
 // "--scale N" (1 to kMaxScale) and "--fullscreen" are the window's, "--data-dir DIR" and
 // "--desktop" say where the score file lives, "--record FILE", "--replay FILE" and "--speed N"
-// (1 to kMaxSpeed) write or play the run; after "--" every word is the program's.
+// (1 to kMaxSpeed, with --replay only) write or play the run; after "--" every word is the
+// program's.
 ProgramInterface DesktopInterface(DesktopOptions& options);
 
 }  // namespace platform::sdl

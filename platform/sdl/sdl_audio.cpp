@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "platform/host/audio_drift.h"
+#include "platform/sdl/held_errors.h"
 #include "platform/speaker.h"
 
 namespace platform::sdl {
@@ -18,16 +19,21 @@ AudioOut::~AudioOut() {
 }
 
 bool AudioOut::Open() {
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-    std::fprintf(stderr, "krablo: no sound: %s\n", SDL_GetError());
-    return false;
+  bool started;
+  {
+    HeldErrors complaints;
+    started = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+    if (started) complaints.Show();
   }
-  if (OpenDevice()) return true;
+  if (started && OpenDevice()) return true;
   std::fprintf(stderr, "krablo: no sound: %s\n", SDL_GetError());
   return false;
 }
 
+// The sound libraries under SDL (ALSA's "ALSA lib ..." lines) complain on standard error when
+// there is no device; SDL's own error says why in fewer words, so theirs is dropped then.
 bool AudioOut::OpenDevice() {
+  HeldErrors complaints;
   SDL_AudioSpec wanted{};
   wanted.freq = Speaker::kSampleRate;
   wanted.format = AUDIO_S16SYS;
@@ -36,6 +42,7 @@ bool AudioOut::OpenDevice() {
   SDL_AudioSpec obtained{};
   device_ = SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, 0);
   if (device_ == 0) return false;
+  complaints.Show();
   SDL_PauseAudioDevice(device_, 0);
   return true;
 }

@@ -13,11 +13,18 @@ constexpr int kDefaultRefreshRate = 60;
 // Rows are scaled as 00RRGGBBh words, then put into the surface in whatever format it has.
 constexpr Uint32 kRowFormat = SDL_PIXELFORMAT_RGB888;
 
-int ChooseScale(int scale) {
-  if (scale > 0) return scale;
+// A scale asked for that the desktop cannot hold is brought down to one it can, and said so:
+// a window larger than the screen would show the picture cut.
+int ChooseScale(int asked) {
   SDL_Rect usable;
-  if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return 1;
-  return DefaultScale(usable.w, usable.h);
+  if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return asked > 0 ? asked : 1;
+  if (asked == 0) return DefaultScale(usable.w, usable.h);
+  const int scale = ScaleThatFits(asked, usable.w, usable.h);
+  if (scale != asked) {
+    std::fprintf(stderr, "krablo: --scale %d does not fit the desktop's %d x %d: the window opens at scale %d\n",
+                 asked, usable.w, usable.h, scale);
+  }
+  return scale;
 }
 
 }  // namespace

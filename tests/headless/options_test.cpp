@@ -2,8 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
+#include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
+
+#include "platform/keys.h"
 
 namespace {
 
@@ -47,6 +52,35 @@ TEST(Options, BadValuesAreRefusedByName) {
     ReadOptions(c.words, error);
     EXPECT_NE(error.find(c.named), std::string::npos) << c.named << ": " << error;
   }
+}
+
+TEST(Options, EveryValueMayComeAfterAnEqualsSign) {
+  std::string error;
+  const auto options = ReadOptions({"--seed=77", "--display-code=none", "--until=18t", "--script=s.txt",
+                                    "--audio=a.wav", "--trace=t=1", "--", "--seed=5"},
+                                   error);
+  EXPECT_EQ(error, "");
+  EXPECT_EQ(options.machine.time_of_day_ticks, 77u);
+  EXPECT_EQ(options.machine.display_code, platform::Video::kNoDisplayCombination);
+  EXPECT_EQ(options.until, 18u * 65536);
+  EXPECT_EQ(options.script, "s.txt");
+  EXPECT_EQ(options.audio, "a.wav");
+  EXPECT_EQ(options.trace, "t=1");
+  EXPECT_EQ(options.machine.command_line, (std::vector<std::string>{"--seed=5"}));
+  ReadOptions({"--no-mouse=1"}, error);
+  EXPECT_EQ(error, "--no-mouse takes no value, not '--no-mouse=1'");
+}
+
+TEST(Options, TheHelpNamesEveryKeyAScriptMayUse) {
+  platform::headless::Options options;
+  const std::string help = platform::UsageText(platform::headless::HeadlessInterface(options));
+  const size_t start = help.find("(case matters):\n");
+  ASSERT_NE(start, std::string::npos) << help;
+  std::istringstream listed(help.substr(start + 16, help.find("\n\n", start) - start - 16));
+  std::vector<std::string_view> names;
+  std::vector<std::string> words{std::istream_iterator<std::string>(listed), {}};
+  for (const std::string& word : words) names.push_back(word);
+  EXPECT_EQ(names, platform::KeyNames());
 }
 
 TEST(Options, NumbersAreDecimal) {

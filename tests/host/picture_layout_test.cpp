@@ -21,6 +21,18 @@ TEST(PictureLayoutTest, DefaultScaleIsTheLargestWholeMultipleUpToFour) {
   }
 }
 
+TEST(PictureLayoutTest, AScaleTooLargeForTheDesktopComesDownToTheLargestThatFits) {
+  const struct {
+    int asked, width, height, scale;
+  } cases[] = {
+      {8, 1920, 1080, 4}, {8, 2560, 1920, 8}, {8, 2559, 1920, 7}, {5, 1600, 1199, 4},
+      {2, 3840, 2160, 2}, {3, 300, 200, 1},   {1, 300, 200, 1},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(ScaleThatFits(c.asked, c.width, c.height), c.scale) << c.asked << " on " << c.width << "x" << c.height;
+  }
+}
+
 TEST(PictureLayoutTest, ThePictureIsAWholeMultipleCentredWhereOneFits) {
   const struct {
     int width, height;

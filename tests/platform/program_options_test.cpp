@@ -77,7 +77,8 @@ TEST(ProgramOptions, HelpAndVersionAnswerWhereverTheyStand) {
     Outcome outcome;
   };
   for (const Case& c : {Case{{"--help"}, Outcome::Help}, Case{{"--loud", "--version", "--bad"}, Outcome::Version},
-                        Case{{"--level", "1", "--help"}, Outcome::Help}}) {
+                        Case{{"--level", "1", "--help"}, Outcome::Help}, Case{{"-h"}, Outcome::Help},
+                        Case{{"--level=2", "-V", "--bad"}, Outcome::Version}}) {
     Toy toy;
     EXPECT_EQ(Read(toy, true, c.words).outcome, c.outcome) << c.words.back();
   }
@@ -98,12 +99,53 @@ TEST(ProgramOptions, ARefusalNamesTheWordAndWhatWasWanted) {
            Case{true, {"--loud"}, "no DIR given"},
            Case{true, {""}, "an empty DIR"},
            Case{true, {"a", "b"}, "unexpected word 'b'"},
+           Case{false, {"--loud=yes"}, "--loud takes no value, not '--loud=yes'"},
+           Case{false, {"--loud="}, "--loud takes no value, not '--loud='"},
+           Case{false, {"--help=1"}, "--help takes no value, not '--help=1'"},
+           Case{false, {"--version="}, "--version takes no value, not '--version='"},
+           Case{false, {"--quiet=1"}, "unknown option '--quiet'"},
+           Case{false, {"-h=1"}, "unknown option '-h=1'"},
+           Case{false, {"--level="}, "--level takes a level from 1 to 3, not ''"},
+           Case{false, {"--level=4"}, "--level takes a level from 1 to 3, not '4'"},
        }) {
     Toy toy;
     const CommandLineReading reading = Read(toy, c.takes_dir, c.words);
     EXPECT_EQ(reading.outcome, Outcome::Refused) << c.error;
     EXPECT_EQ(reading.error, c.error);
   }
+}
+
+TEST(ProgramOptions, AValueMayFollowAnEqualsSignInTheSameWord) {
+  struct Case {
+    std::vector<const char*> words;
+    const char* level;
+  };
+  for (const Case& c : {Case{{"--level=3"}, "3"}, Case{{"--level=1", "--level", "2"}, "2"},
+                        Case{{"--level", "--level=3"}, "--level=3"}}) {
+    Toy toy;
+    const CommandLineReading reading = Read(toy, false, c.words);
+    EXPECT_EQ(toy.level, c.level) << c.words.front();
+    EXPECT_EQ(reading.outcome, std::string(c.level).size() == 1 ? Outcome::Run : Outcome::Refused);
+  }
+  Toy toy;
+  EXPECT_EQ(Read(toy, false, {"--", "--level=3"}).outcome, Outcome::Run);
+  EXPECT_EQ(toy.passed_on, (std::vector<std::string>{"--level=3"}));
+  EXPECT_EQ(toy.level, "");
+}
+
+TEST(ProgramOptions, OptionsThatDoNotGoTogetherAreRefusedOnceAllAreRead) {
+  const auto read = [](std::vector<const char*> words) {
+    Toy toy;
+    ProgramInterface interface = toy.Interface(false);
+    interface.check_together = [&toy] { return toy.loud && toy.level.empty() ? "--loud needs --level" : ""; };
+    words.insert(words.begin(), "toy");
+    return ReadCommandLine(interface, static_cast<int>(words.size()), words.data());
+  };
+  EXPECT_EQ(read({"--loud", "--level", "1"}).outcome, Outcome::Run);
+  const CommandLineReading refused = read({"--loud"});
+  EXPECT_EQ(refused.outcome, Outcome::Refused);
+  EXPECT_EQ(refused.error, "--loud needs --level");
+  EXPECT_EQ(read({"--loud", "--version"}).outcome, Outcome::Version);
 }
 
 TEST(ProgramOptions, TheHelpListsEveryOptionInOneColumn) {
@@ -113,11 +155,11 @@ TEST(ProgramOptions, TheHelpListsEveryOptionInOneColumn) {
             "Plays with words.\n"
             "\n"
             "Options:\n"
-            "  --loud     say it loudly\n"
-            "  --level N  the level, 1 to 3\n"
-            "             (default 2)\n"
-            "  --help     show this help and exit\n"
-            "  --version  show the version and exit\n"
+            "  --loud         say it loudly\n"
+            "  --level N      the level, 1 to 3\n"
+            "                 (default 2)\n"
+            "  -h, --help     show this help and exit\n"
+            "  -V, --version  show the version and exit\n"
             "\n"
             "Exit status: 0.\n");
   EXPECT_EQ(VersionLine(toy.Interface(false)), "toy " KRABLO_VERSION "\n");
@@ -154,21 +196,25 @@ bool OnlyOutputIn(const std::string& directory) {
 
 TEST(ProgramCommandLines, HelpWritesTheUsageAndDoesNothingElse) {
   for (const Program& program : Programs()) {
-    const krablo_test::HeadlessResult result = krablo_test::RunProgram(program.binary, {"--help"});
-    EXPECT_EQ(result.status, 0) << program.name;
-    EXPECT_EQ(result.output.rfind(std::string("usage: ") + program.name + " [OPTION...]", 0), 0u) << result.output;
-    EXPECT_NE(result.output.find("--version"), std::string::npos) << program.name;
-    EXPECT_EQ(result.errors, "") << program.name;
-    EXPECT_TRUE(OnlyOutputIn(result.directory)) << program.name;
+    for (const char* word : {"--help", "-h"}) {
+      const krablo_test::HeadlessResult result = krablo_test::RunProgram(program.binary, {word});
+      EXPECT_EQ(result.status, 0) << program.name << " " << word;
+      EXPECT_EQ(result.output.rfind(std::string("usage: ") + program.name + " [OPTION...]", 0), 0u) << result.output;
+      EXPECT_NE(result.output.find("--version"), std::string::npos) << program.name;
+      EXPECT_EQ(result.errors, "") << program.name;
+      EXPECT_TRUE(OnlyOutputIn(result.directory)) << program.name;
+    }
   }
 }
 
 TEST(ProgramCommandLines, VersionIsOneLineOfNameAndVersion) {
   for (const Program& program : Programs()) {
-    const krablo_test::HeadlessResult result = krablo_test::RunProgram(program.binary, {"--version"});
-    EXPECT_EQ(result.status, 0) << program.name;
-    EXPECT_EQ(result.output, std::string(program.name) + " " KRABLO_VERSION "\n");
-    EXPECT_EQ(result.errors, "") << program.name;
+    for (const char* word : {"--version", "-V"}) {
+      const krablo_test::HeadlessResult result = krablo_test::RunProgram(program.binary, {word});
+      EXPECT_EQ(result.status, 0) << program.name << " " << word;
+      EXPECT_EQ(result.output, std::string(program.name) + " " KRABLO_VERSION "\n");
+      EXPECT_EQ(result.errors, "") << program.name;
+    }
   }
 }
 
@@ -183,7 +229,39 @@ TEST(ProgramCommandLines, AnUnknownOptionIsNamedAndEndsWithStatusTwo) {
   }
 }
 
+TEST(ProgramCommandLines, WithoutAScriptTheRunnerSaysWhatItRanBesideTheProgramsOutput) {
+  const krablo_test::HeadlessResult silent = krablo_test::RunProgram(KRABLO_HEADLESS_BINARY, {"--until=2.5s"});
+  EXPECT_EQ(silent.status, 124);
+  EXPECT_EQ(silent.errors, "krablo-headless: no script: the machine ran until 2.5s with no input\n");
+  EXPECT_EQ(silent.output, "");
+  const krablo_test::HeadlessResult scripted = krablo_test::RunHeadless("wait 1s\n", {"--until", "2s"});
+  EXPECT_EQ(scripted.status, 124);
+  EXPECT_EQ(scripted.errors, "");
+}
+
+#ifdef KRABLO_ASSETS_BINARY
+TEST(ProgramCommandLines, TheAssetWriterSaysWhyItCannotWrite) {
+  // A file where the folder would be made, and a folder where one sound would be written.
+  const krablo_test::HeadlessResult blocked =
+      krablo_test::RunProgram(KRABLO_ASSETS_BINARY, {"out/x"}, "touch out &&");
+  EXPECT_EQ(blocked.status, 1);
+  EXPECT_EQ(blocked.errors, "krablo-assets: cannot make the folder out/x: Not a directory\n");
+  const krablo_test::HeadlessResult one_lost =
+      krablo_test::RunProgram(KRABLO_ASSETS_BINARY, {"dir"}, "mkdir -p dir/ClickSample.wav &&");
+  EXPECT_EQ(one_lost.status, 1);
+  EXPECT_EQ(one_lost.errors, "krablo-assets: cannot write dir/ClickSample.wav: Is a directory\n");
+}
+#endif
+
 #ifdef KRABLO_BINARY
+TEST(ProgramCommandLines, TheWindowRefusesASpeedWithoutAReplay) {
+  const krablo_test::HeadlessResult result = krablo_test::RunProgram(KRABLO_BINARY, {"--speed=4"});
+  EXPECT_EQ(result.status, 2);
+  EXPECT_EQ(result.errors,
+            "krablo: --speed sets how fast a replay runs: it needs --replay FILE (see krablo --help)\n");
+  EXPECT_TRUE(OnlyOutputIn(result.directory));
+}
+
 TEST(ProgramCommandLines, WithoutADisplayTheWindowSaysSoInOneLine) {
   // The libraries that look for a display, and the sanitizer's look at them at the end.
   const std::string environment = "env -u DISPLAY -u WAYLAND_DISPLAY -u XDG_RUNTIME_DIR -u SDL_VIDEODRIVER "

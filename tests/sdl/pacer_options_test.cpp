@@ -66,6 +66,42 @@ TEST(DesktopOptionsTest, AScaleMustBeAWholeNumberInRange) {
   EXPECT_EQ(error, "");
 }
 
+TEST(DesktopOptionsTest, EveryValueMayComeAfterAnEqualsSign) {
+  std::string error;
+  const DesktopOptions options =
+      Parse({"--scale=2", "--data-dir=d=1", "--replay=r.krs", "--speed=5", "--fullscreen"}, error);
+  EXPECT_EQ(error, "");
+  EXPECT_EQ(options.scale, 2);
+  EXPECT_EQ(options.data_dir, "d=1");
+  EXPECT_EQ(options.replay, "r.krs");
+  EXPECT_EQ(options.speed, 5);
+  EXPECT_TRUE(options.fullscreen);
+  EXPECT_EQ(Parse({"--record=out.krs"}, error).record, "out.krs");
+  EXPECT_EQ(error, "");
+}
+
+TEST(DesktopOptionsTest, RefusalsNameTheOptionsThatDoNotGoTogether) {
+  struct Case {
+    std::vector<const char*> words;
+    const char* error;
+  };
+  for (const Case& c : {
+           Case{{"--speed", "2"}, "--speed sets how fast a replay runs: it needs --replay FILE"},
+           Case{{"--speed=1", "--record", "r.krs"}, "--speed sets how fast a replay runs: it needs --replay FILE"},
+           Case{{"--record", "a", "--replay", "b"}, "--record and --replay do not go together"},
+           Case{{"--fullscreen=yes"}, "--fullscreen takes no value, not '--fullscreen=yes'"},
+           Case{{"--desktop="}, "--desktop takes no value, not '--desktop='"},
+           Case{{"--data-dir="}, "--data-dir takes a folder's name, not ''"},
+       }) {
+    std::string error;
+    Parse(c.words, error);
+    EXPECT_EQ(error, c.error);
+  }
+  std::string error;
+  EXPECT_EQ(Parse({"--speed", "3", "--replay", "r.krs"}, error).speed, 3);
+  EXPECT_EQ(error, "");
+}
+
 TEST(DesktopOptionsTest, TheClockStartsAtTheTimeOfDayInBiosTicks) {
   EXPECT_EQ(BiosTicksAt(0), 0u);
   EXPECT_EQ(BiosTicksAt(43200ull * 1000000), 786520u);  // noon: 43200 s x 1193181 / 65536

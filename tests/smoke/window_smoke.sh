@@ -138,10 +138,16 @@ echo "ok: resized, the picture is 960 x 720 between black bars"
 "$probe" close "$window"
 expect_exit "closing the window"
 
-# 2. A signal from the terminal or the session.
-start
+# 2. A signal from the terminal or the session; started with a sound device that is not there
+# and a scale larger than the desktop, each said in one line of ours, none of the libraries'.
+SDL_AUDIODRIVER=alsa AUDIODEV=/nonexistent start --scale 8
+[ "$(geometry)" = "1280x960" ] || fail "--scale 8 on a 1280 x 1024 desktop opened at $(geometry)"
 kill -TERM "$krablo_pid"
 expect_exit "SIGTERM"
+grep -vq "^krablo: no sound: \|^krablo: --scale 8 does not fit the desktop's 1280 x 1024: the window opens at scale 4$" \
+  "$work/stderr" && fail "more than our own lines without a sound device: $(cat "$work/stderr")"
+[ "$(wc -l <"$work/stderr")" = 2 ] || fail "not one line each for the scale and the sound: $(cat "$work/stderr")"
+echo "ok: without a sound device and at too large a scale, one line of ours each"
 
 # 3. Esc on the title screen. The program can be gone before xdotool sends the key's release.
 start
