@@ -6,10 +6,9 @@
 #include <string>
 #include <string_view>
 
-namespace platform {
+#include "platform/dos_types.h"
 
-using FileHandle = int;
-inline constexpr FileHandle kNoFile = -1;
+namespace platform {
 
 // A file that nobody may write carries DOS's read-only attribute: opening it for update,
 // creating, renaming or deleting over it is refused, whoever runs the machine; so it is for a
@@ -56,7 +55,6 @@ TimeOfDay GetTime();
 // The exit chain: at program end, the run-time library calls the routine in ExitProc until
 // it is empty, clearing it before each call, so a routine that wants the one before it to run
 // puts it back.
-using ExitRoutine = void (*)();
 ExitRoutine GetExitProc();
 void SetExitProc(ExitRoutine routine);
 [[noreturn]] void ExitProgram(int code);

@@ -1,8 +1,6 @@
 #include "platform/key_buffer.h"
 
-#include "platform/cost_model.h"
-#include "platform/machine.h"
-#include "platform/pc.h"
+#include "platform/memory.h"
 
 namespace platform {
 namespace {
@@ -14,28 +12,20 @@ uint16_t NextSlot(uint16_t offset) {
 
 }  // namespace
 
-KeyBuffer KeyBuffer::OfProgram() {
-  Machine& machine = Machine::Current();
-  return KeyBuffer(machine.bios_data(), &machine);
-}
-
-KeyBuffer KeyBuffer::OfHost(Machine& machine) { return KeyBuffer(machine.bios_data(), nullptr); }
-
-// Each access is paid once it is done, as ReadBiosWord and WriteBiosWord pay theirs.
-void KeyBuffer::Pay() const {
-  if (payer_ != nullptr) payer_->Spend(cost::kBiosDataAccess);
-}
-
 uint16_t KeyBuffer::Read(uint16_t offset) const {
-  const uint16_t word = static_cast<uint16_t>(data_[offset & 0xFF] | data_[(offset + 1) & 0xFF] << 8);
-  Pay();
-  return word;
+  if (host_view_ == nullptr) return ReadBiosWord(offset);
+  const BiosDataArea& data = *host_view_;
+  return static_cast<uint16_t>(data[offset & 0xFF] | data[(offset + 1) & 0xFF] << 8);
 }
 
 void KeyBuffer::Write(uint16_t offset, uint16_t word) const {
-  data_[offset & 0xFF] = static_cast<uint8_t>(word);
-  data_[(offset + 1) & 0xFF] = static_cast<uint8_t>(word >> 8);
-  Pay();
+  if (host_view_ == nullptr) {
+    WriteBiosWord(offset, word);
+    return;
+  }
+  BiosDataArea& data = *host_view_;
+  data[offset & 0xFF] = static_cast<uint8_t>(word);
+  data[(offset + 1) & 0xFF] = static_cast<uint8_t>(word >> 8);
 }
 
 bool KeyBuffer::Empty() const { return Read(bda::kKeyBufferHead) == Read(bda::kKeyBufferTail); }

@@ -7,15 +7,16 @@
 
 namespace platform {
 
-class Machine;
+using BiosDataArea = std::array<uint8_t, 256>;
 
 class KeyBuffer {
  public:
   // The program's view, the BIOS code it calls among it: each word read or written costs
-  // machine time as any access of the BIOS data area does (cost_model.h).
-  static KeyBuffer OfProgram();
-  // A host's view: it looks and writes for free, and reaches no interrupt point.
-  static KeyBuffer OfHost(Machine& machine);
+  // machine time as any access of the BIOS data area does (memory.h, cost_model.h).
+  static KeyBuffer OfProgram() { return KeyBuffer(nullptr); }
+  // A host's view of the machine's data area: it looks and writes for free, and reaches no
+  // interrupt point.
+  static KeyBuffer OfHost(BiosDataArea& bios_data) { return KeyBuffer(&bios_data); }
 
   bool Empty() const;
   // False when the ring is full: the keystroke is lost.
@@ -25,13 +26,11 @@ class KeyBuffer {
   uint16_t Take() const;
 
  private:
-  KeyBuffer(std::array<uint8_t, 256>& data, Machine* payer) : data_(data), payer_(payer) {}
+  explicit KeyBuffer(BiosDataArea* host_view) : host_view_(host_view) {}
   uint16_t Read(uint16_t offset) const;
   void Write(uint16_t offset, uint16_t word) const;
-  void Pay() const;
 
-  std::array<uint8_t, 256>& data_;
-  Machine* payer_;  // nullptr for a host
+  BiosDataArea* host_view_;  // nullptr for the program, which pays for each access
 };
 
 }  // namespace platform

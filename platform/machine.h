@@ -14,7 +14,7 @@
 #include "platform/clock.h"
 #include "platform/cost_model.h"
 #include "platform/cpu.h"
-#include "platform/dos.h"
+#include "platform/dos_types.h"
 #include "platform/keyboard.h"
 #include "platform/mouse_driver.h"
 #include "platform/pic.h"

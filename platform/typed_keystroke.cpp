@@ -9,7 +9,7 @@ namespace platform {
 bool BiosTypes(const Machine& machine) { return machine.Vector(9) == &BiosKeyboardInterrupt; }
 
 void StoreTypedKeystroke(Machine& machine, uint16_t word) {
-  if (BiosTypes(machine)) KeyBuffer::OfHost(machine).Store(word);
+  if (BiosTypes(machine)) KeyBuffer::OfHost(machine.bios_data()).Store(word);
 }
 
 }  // namespace platform

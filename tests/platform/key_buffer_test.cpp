@@ -17,7 +17,7 @@ constexpr size_t kRingHolds = 15;  // of its 16 slots
 class KeyBufferTest : public krablo_test::MachineTest {};
 
 TEST_F(KeyBufferTest, AHostFillsTheRingForFreeAndTheProgramReadsItInOrderAcrossTheWrap) {
-  const KeyBuffer typed = KeyBuffer::OfHost(machine);
+  const KeyBuffer typed = KeyBuffer::OfHost(machine.bios_data());
   uint16_t word = 0x1E61;
   for (int round = 0; round < 3; ++round) {  // 15 a round moves the ends round the 16 slots
     std::vector<uint16_t> stored;
