@@ -96,7 +96,7 @@ void RunOuterLoop() {
 
 // Everything a normal exit does before the exit sound.
 void LeaveProgram() {
-  SaveScoreFile(StartLevel, StartHeight, CrushMode, PlayerName.Text(), HighScores);
+  SaveOverStoredTable(StartLevel, StartHeight, CrushMode, PlayerName.Text(), HighScores);
   FreeHotSpots(TitleButtons);
   TitleButtons = nullptr;
   FreeFont(GameFont);
