@@ -5,8 +5,13 @@
 namespace platform {
 namespace {
 
-// Waits come in whole milliseconds: less than one to go is near enough.
-constexpr int64_t kShortestWaitMicros = 1000;
+// A sleep and its wake cost the host more than the machine's work between two halts of the
+// sample player: the machine runs on until a wait is worth a few of those, at most this much
+// ahead of its lead.
+constexpr int64_t kShortestWaitMicros = 4000;
+// While the machine runs on without sleeping, its sound is taken at least this often in
+// machine time: well within the shortest queue a host keeps.
+constexpr Clocks kSoundPiece = ClocksFromMs(5);
 
 }  // namespace
 
@@ -44,14 +49,22 @@ void PacedLoop::WaitFor(Clocks target, bool program_waits) {
     const int64_t until_target = pacer_.WaitBefore(target, wall);
     if (until_target < kShortestWaitMicros) return;
     const int64_t wait = std::min(until_target, UntilNextLook(wall));
+    PlaySound();
     adapter_.Wait(std::max(1, static_cast<int>(wait / 1000)), program_waits);
   }
 }
 
 bool PacedLoop::Serve(int64_t wall, bool program_waits) {
-  adapter_.PlaySound();
+  if (machine_.now() - sound_taken_at_ >= kSoundPiece) PlaySound();
   ShowPicture(wall, program_waits);
   return program_waits && TakeInput(wall);
+}
+
+// The sound goes out in pieces, not at every turn of the host (the sample player halts 22,000
+// times a second), and whatever the machine made goes out before the host sleeps.
+void PacedLoop::PlaySound() {
+  sound_taken_at_ = machine_.now();
+  adapter_.PlaySound();
 }
 
 // Input goes to the machine in an event one clock on, so that the machine takes it where it

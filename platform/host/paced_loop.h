@@ -59,8 +59,9 @@ class PacedLoop {
   // program waits (`program_waits`: it has halted, not only run on), the machine has input
   // to take.
   void WaitFor(Clocks target, bool program_waits);
-  // Sound and a frame if one is due; true when input waits for the machine to take it.
+  // The sound when a piece is due, a frame if one is; true when input waits for the machine to take it.
   bool Serve(int64_t wall, bool program_waits);
+  void PlaySound();
   bool TakeInput(int64_t wall);
   // A frame when the picture changed and one is due.
   void ShowPicture(int64_t wall, bool program_waits);
@@ -79,6 +80,7 @@ class PacedLoop {
   int64_t next_full_look_ = 0;  // the next look that compares the screen though nothing marked it
   bool frame_pending_ = false;  // the picture changed since the last frame
   Clocks watched_at_ = 0;       // the machine time of the last look at the picture
+  Clocks sound_taken_at_ = 0;   // the machine time the sound was last taken
   Scheduler::EventId pace_event_ = 0;
   bool hand_over_due_ = false;
 };

@@ -27,7 +27,10 @@ class FakeHost : public Host, public HostAdapter {
 
   Clocks PaceInterval() override { return ClocksFromMs(5); }
   bool PacesWaits() override { return false; }
-  void PlaySound() override {}
+  void PlaySound() override {
+    ++sound_takes;
+    sound_taken_at = machine->now();
+  }
   bool RepaintPending() override { return false; }
   void Present(const RgbImage& /*frame*/, const std::vector<uint8_t>& /*fresh_rows*/) override {
     presented.push_back(wall);
@@ -40,6 +43,8 @@ class FakeHost : public Host, public HostAdapter {
   void Wait(int milliseconds, bool /*program_waits*/) override {
     wall += int64_t{milliseconds} * 1000;
     waited += int64_t{milliseconds} * 1000;
+    ++waits;
+    if (sound_taken_at != machine->now()) ++sleeps_with_sound_left;
   }
   int64_t WallNow() override { return wall; }
 
@@ -47,6 +52,10 @@ class FakeHost : public Host, public HostAdapter {
   Machine* machine = nullptr;
   int64_t wall = 5000000;
   int64_t waited = 0;  // microseconds the loop gave up
+  int waits = 0;
+  int sound_takes = 0;
+  Clocks sound_taken_at = 0;
+  int sleeps_with_sound_left = 0;  // the machine had made sound that was not taken yet
   bool input_waits = false;
   std::vector<int64_t> presented;  // the wall time of each frame
   std::vector<Clocks> handed_at;   // the machine time of each hand-over
@@ -132,6 +141,23 @@ TEST_F(PacedLoopTest, AStallIsLetOffNotRaced) {
   machine.Spend(ClocksFromMs(200));
   EXPECT_GE(host.waited, 190000) << "200 ms of machine time after the stall";
   EXPECT_LE(host.waited, 200000);
+}
+
+// The sample player halts 22,000 times a second: the machine still keeps the wall clock's
+// pace, yet the host sleeps in a few long waits and takes the sound in pieces, not at every
+// halt.
+TEST_F(PacedLoopTest, AProgramHaltingAtTheSampleRateIsServedInPieces) {
+  OutPort(0x43, 0x34);  // timer 0, low then high byte, rate generator
+  OutPort(0x40, 54);    // about 22 kHz
+  OutPort(0x40, 0);
+  const Clocks start = machine.now();
+  host.waited = 0;
+  while (machine.now() - start < ClocksFromMs(100)) Halt();
+  EXPECT_GE(host.waited, 90000);
+  EXPECT_LE(host.waited, 105000);
+  EXPECT_LE(host.waits, 30) << "waits in 100 ms";
+  EXPECT_LE(host.sound_takes, 50) << "takes of the sound in 100 ms";
+  EXPECT_EQ(host.sleeps_with_sound_left, 0);
 }
 
 }  // namespace
