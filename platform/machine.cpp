@@ -117,6 +117,7 @@ void Machine::SpendThroughEvents(Clocks cost) {
 }
 
 void Machine::PayVideoWrites(size_t bytes) {
+  video_.CountWrite();
   video_bytes_unpaid_ += bytes;
   const Clocks clocks = video_bytes_unpaid_ / cost::kVideoBytesPerClock;
   video_bytes_unpaid_ %= cost::kVideoBytesPerClock;
