@@ -3,10 +3,13 @@
 // under a short name.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
+#include "assets/resources.h"
 #include "graphics/font.h"
+#include "graphics/image.h"
 #include "scores/game_over.h"
 #include "scores/score_file.h"
 #include "scores/score_table.h"
@@ -80,6 +83,13 @@ TEST_F(NamesInTheirBoxes, TheHallOfFamesNamesStayInItsBox) {
   DrawTitleContents(TableOf(HostileName()), NameField{});
   std::vector<Box> boxes;
   for (const int y : {153, 167, 181}) boxes.push_back({67, y, 204, y + GameFont.height - 1});
+  // The caret after the (empty) name field is a walker picked at random for each drawing.
+  Box caret{kNameX + 1, kNameY, kNameX + 1, kNameY};
+  for (const Image* walker : WalkerFrames) {
+    caret.x2 = std::max(caret.x2, kNameX + walker->Width());
+    caret.y2 = std::max(caret.y2, kNameY + walker->Height() - 1);
+  }
+  boxes.push_back(caret);
   ExpectOnlyInside(short_names, ScreenNow(), boxes);
 }
 
