@@ -46,8 +46,11 @@ class HallServer : public ::testing::Test {
     if (serving.joinable()) serving.join();
   }
 
+  // A replay by a sanitizer build of the runner takes longer than a client's usual wait.
   httplib::Result Post(const std::string& body) {
-    return httplib::Client("127.0.0.1", port).Post("/api/sessions", body, "application/json");
+    httplib::Client client("127.0.0.1", port);
+    client.set_read_timeout(std::chrono::seconds(120));
+    return client.Post("/api/sessions", body, "application/json");
   }
   json Get(const std::string& path, int expect = 200) {
     const httplib::Result res = httplib::Client("127.0.0.1", port).Get(path);
@@ -147,7 +150,8 @@ TEST_F(HallServer, JudgesAnEditedRecordingByWhatItReallyGives) {
   const httplib::Result res = Post(Body(edited));
   ASSERT_TRUE(res);
   if (res->status == 201) {
-    for (const json& game : json::parse(res->body)["games"]) EXPECT_NE(game["score"], 125991);
+    const json answer = json::parse(res->body);
+    for (const json& game : answer["games"]) EXPECT_NE(game["score"], 125991);
   } else {
     EXPECT_EQ(res->status, 422) << res->body;
   }
