@@ -110,15 +110,16 @@ int main(int argc, char** argv) {
   if (!StartVideo()) return kNoWindow;
   // It lives until the program ends, inside Run.
   DesktopHost host(config);
-  if (!host.Open(options)) {
-    SDL_Quit();
-    return kNoWindow;
-  }
+  // Refused before the window opens.
   std::string reason;
   if (!options.record.empty() && !host.Record(options.record, reason)) {
     std::fprintf(stderr, "krablo: cannot write %s: %s\n", options.record.c_str(), reason.c_str());
     SDL_Quit();
     return platform::kUsageErrorStatus;
+  }
+  if (!host.Open(options)) {
+    SDL_Quit();
+    return kNoWindow;
   }
   if (replay != nullptr) host.Replay(*replay, options.replay, options.speed.value_or(1));
   host.Run();
