@@ -135,6 +135,14 @@ expect_black "$work/resized.png" 1000x140+0+860
 expect_black "$work/resized.png" 20x720+0+140
 expect_black "$work/resized.png" 20x720+980+140
 echo "ok: resized, the picture is 960 x 720 between black bars"
+# Sizes that no surface can be had for: the window stays blank, says so once, and draws again
+# at a size it can.
+for size in "32000 32000" "32767 32767" "1000 1000"; do xdotool windowsize "$window" $size; sleep 1; done
+import -window "$window" "$work/regained.png"
+expect_sharp "$work/regained.png" 960x720+20+140
+[ "$(grep -c "^krablo: the window cannot be drawn at its size" "$work/stderr")" = 1 ] ||
+  fail "not one line on the window that cannot be drawn: $(cat "$work/stderr")"
+echo "ok: at a size without a surface the window says so once, and draws again after"
 "$probe" close "$window"
 expect_exit "closing the window"
 
