@@ -29,6 +29,9 @@ xvfb_pid=$new_display_pid
 cp "$work/display" "$work/first_display"
 export SDL_AUDIODRIVER=dummy
 export LSAN_OPTIONS="suppressions=$(dirname "$(realpath "$0")")/system_leaks.supp"
+# SDL asks for a surface larger than memory at the sizes no surface can be had for: malloc says
+# no, and a sanitizer build's malloc must say no as well rather than end the program.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}allocator_may_return_null=1"
 
 # Starts krablo in the work folder (its score file goes there), before its window is there.
 launch() {
