@@ -3,6 +3,7 @@
 // however many share its time.
 #pragma once
 #include <functional>
+#include <utility>
 
 #include "platform/machine.h"
 #include "platform/script/script.h"
