@@ -4,6 +4,15 @@
 #include <utility>
 
 namespace platform {
+namespace {
+
+// The heap's order: the entry that is due first is at its front.
+template <typename Entry>
+bool DueLater(const Entry& a, const Entry& b) {
+  return b.key < a.key;
+}
+
+}  // namespace
 
 Scheduler::EventId Scheduler::At(Clocks when, Action action) { return Add(when, true, std::move(action)); }
 
@@ -11,22 +20,26 @@ Scheduler::EventId Scheduler::AtFirst(Clocks when, Action action) { return Add(w
 
 Scheduler::EventId Scheduler::Add(Clocks when, bool plain, Action action) {
   const Key key{when, plain, next_id_++};
-  size_t place = queue_.size();
-  while (place > 0 && queue_[place - 1].key < key) --place;
-  queue_.insert(queue_.begin() + static_cast<std::ptrdiff_t>(place), Entry{key, std::move(action)});
+  queue_.push_back(Entry{key, std::move(action)});
+  std::push_heap(queue_.begin(), queue_.end(), DueLater<Entry>);
+  live_.insert(key.id);
   FindNextTime();
   return key.id;
 }
 
-bool Scheduler::Pending(EventId id) const {
-  return std::any_of(queue_.begin(), queue_.end(), [id](const Entry& e) { return e.key.id == id; });
-}
+bool Scheduler::Pending(EventId id) const { return live_.count(id) != 0; }
 
 void Scheduler::Cancel(EventId id) {
-  const auto it = std::find_if(queue_.begin(), queue_.end(), [id](const Entry& e) { return e.key.id == id; });
-  if (it == queue_.end()) return;
-  queue_.erase(it);
+  if (live_.erase(id) == 0) return;
+  DropCancelledTop();
   FindNextTime();
+}
+
+void Scheduler::DropCancelledTop() {
+  while (!queue_.empty() && live_.count(queue_.front().key.id) == 0) {
+    std::pop_heap(queue_.begin(), queue_.end(), DueLater<Entry>);
+    queue_.pop_back();
+  }
 }
 
 void Scheduler::CancelTimer() {
@@ -42,14 +55,17 @@ void Scheduler::RunEarliest() {
     timer_action_(when);
     return;
   }
-  RunLastQueued();
+  RunFrontQueued();
 }
 
 // Apart from the timer's turn, which comes 22,000 times a second, so that the timer does not
 // pay for moving an entry out of the queue.
-void Scheduler::RunLastQueued() {
+void Scheduler::RunFrontQueued() {
+  std::pop_heap(queue_.begin(), queue_.end(), DueLater<Entry>);
   Entry due = std::move(queue_.back());
   queue_.pop_back();
+  live_.erase(due.key.id);
+  DropCancelledTop();
   FindNextTime();
   due.action(due.key.when);
 }

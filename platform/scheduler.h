@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/clock.h"
@@ -67,18 +68,23 @@ class Scheduler {
   };
   EventId Add(Clocks when, bool plain, Action action);
   void RunEarliest();
-  void RunLastQueued();
+  void RunFrontQueued();
+  // Cancelled entries stay in the heap until they come to its top: taking them off there
+  // costs nothing that a search of the heap would not cost more.
+  void DropCancelledTop();
   void FindNextTime() {
-    timer_first_ = timer_ && (queue_.empty() || *timer_ < queue_.back().key);
+    timer_first_ = timer_ && (queue_.empty() || *timer_ < queue_.front().key);
     if (timer_first_) {
       next_time_ = timer_->when;
     } else {
-      next_time_ = queue_.empty() ? std::nullopt : std::optional<Clocks>(queue_.back().key.when);
+      next_time_ = queue_.empty() ? std::nullopt : std::optional<Clocks>(queue_.front().key.when);
     }
   }
-  // A handful of entries at a time (a key, a repeat, the host's next look), kept latest first
-  // so that the earliest is the last: taking it moves nothing.
+  // A binary heap, earliest at the front: a key, a repeat and the host's next look most of
+  // the time, but a script's input may put any number at one time, and none of them moves
+  // the others.
   std::vector<Entry> queue_;
+  std::unordered_set<EventId> live_;  // the ids in the queue that are not cancelled
   std::optional<Key> timer_;
   Action timer_action_;
   std::optional<Clocks> next_time_;  // of the timer or the queue's last entry, whichever is earlier

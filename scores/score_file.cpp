@@ -57,7 +57,6 @@ void Scramble(uint8_t* buffer, const uint8_t* key, size_t count) {
 
 namespace {
 
-constexpr const char* kScoreFileName = "KRABLO.HST";
 constexpr const char* kTemporaryName = "KRABLO.$$$";
 constexpr const char* kBadCopyName = "KRABLO.BAD";
 constexpr const char* kWithheldNotice =

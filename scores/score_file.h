@@ -7,6 +7,9 @@
 #include <cstdint>
 #include <string_view>
 
+// Its name in the machine's file folder.
+inline constexpr const char* kScoreFileName = "KRABLO.HST";
+
 inline constexpr uint8_t kLongestName = 40;
 
 // A name as files and records hold it: a length byte, then 40 character bytes of which the

@@ -19,9 +19,19 @@ std::string RefusalOf(int fd, bool regular_only) {
   return "not a regular file";
 }
 
+// `fd` is the file `path` names, by device and inode.
+bool SameFile(int fd, const std::string& path) {
+  struct stat opened {}, named {};
+  return !path.empty() && fstat(fd, &opened) == 0 && stat(path.c_str(), &named) == 0 &&
+         opened.st_dev == named.st_dev && opened.st_ino == named.st_ino;
+}
+
 // The descriptor `open_flags` give, O_NONBLOCK taken off again once the file has been looked
 // at; -1 with `error` when it cannot be opened or is refused.
-int OpenChecked(const std::string& path, int open_flags, bool regular_only, std::string& error) {
+int OpenChecked(const std::string& path, int open_flags, bool regular_only, std::string& error,
+                const std::string& kept_apart = {}) {
+  struct stat before {};
+  const bool existed = stat(path.c_str(), &before) == 0;
   const int fd = open(path.c_str(), open_flags | O_NONBLOCK | O_CLOEXEC, 0666);
   if (fd < 0) {
     // A FIFO without a reader: the program would wait in open() for one.
@@ -29,6 +39,10 @@ int OpenChecked(const std::string& path, int open_flags, bool regular_only, std:
     return -1;
   }
   error = RefusalOf(fd, regular_only);
+  if (error.empty() && SameFile(fd, kept_apart)) {
+    error = "it is " + kept_apart;
+    if (!existed) unlink(path.c_str());  // made by this open: a name of a file not there before
+  }
   if (error.empty() && fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) error = Reason(errno);
   if (error.empty()) return fd;
   close(fd);
@@ -53,9 +67,9 @@ std::FILE* OpenInput(const std::string& path, std::string& error) {
   return Opened(OpenChecked(path, O_RDONLY, true, error), "r", error);
 }
 
-std::FILE* OpenOutput(const std::string& path, bool regular_only, std::string& error) {
+std::FILE* OpenOutput(const std::string& path, bool regular_only, std::string& error, const std::string& kept_apart) {
   // Truncated only once it is known to be a file the host writes.
-  std::FILE* file = Opened(OpenChecked(path, O_WRONLY | O_CREAT, regular_only, error), "w", error);
+  std::FILE* file = Opened(OpenChecked(path, O_WRONLY | O_CREAT, regular_only, error, kept_apart), "w", error);
   if (file != nullptr && ftruncate(fileno(file), 0) != 0 && errno != EINVAL) {
     error = Reason(errno);
     std::fclose(file);

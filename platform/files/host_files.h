@@ -16,8 +16,10 @@ std::string Reason(int error_number);
 std::FILE* OpenInput(const std::string& path, std::string& error);
 
 // Opens `path` for writing without waiting for a FIFO's reader; with `regular_only`, anything
-// but a regular file or a terminal is refused. Null with `error` on failure.
-std::FILE* OpenOutput(const std::string& path, bool regular_only, std::string& error);
+// but a regular file or a terminal is refused, and so is the file `kept_apart` names, by
+// whatever name `path` gives it. Null with `error` on failure, and nothing changed.
+std::FILE* OpenOutput(const std::string& path, bool regular_only, std::string& error,
+                      const std::string& kept_apart = {});
 
 // Writes a shot or a dump whole, to a regular file or a terminal.
 bool WriteOutputFile(const std::string& path, const std::vector<uint8_t>& bytes, std::string& error);

@@ -20,10 +20,11 @@ std::optional<unsigned long> ParseNumber(const std::string& text) {
   return std::stoul(text);
 }
 
-std::function<bool(const std::string&)> Text(std::string& field) {
+// A file's name: an empty one is refused, as it names no file.
+std::function<bool(const std::string&)> FileName(std::string& field) {
   return [&field](const std::string& value) {
     field = value;
-    return true;
+    return !value.empty();
   };
 }
 
@@ -66,7 +67,7 @@ ProgramInterface HeadlessInterface(Options& options) {
       "\nExit status: the program's exit code; 124 when --until switched the machine off;\n"
       "2 for a bad option or script line.";
   interface.options = {
-      {"--script", "FILE", "the input timeline; - reads standard input", "a file name", Text(options.script)},
+      {"--script", "FILE", "the input timeline; - reads standard input", "a file name", FileName(options.script)},
       {"--seed", "N",
        "the time of day the machine reports at power-on, as a number\n(it fixes the random sequence); default 0",
        "a tick count of the day, 0 to " + std::to_string(kBiosTicksPerDay - 1),
@@ -101,9 +102,9 @@ ProgramInterface HeadlessInterface(Options& options) {
       {"--windows", "", "answer the enhanced-mode check as MS Windows would", "", Set(machine.windows, true)},
       {"--no-mouse", "", "no mouse driver", "", Set(machine.mouse, false)},
       {"--audio", "FILE", "the speaker's output as a WAV file, 48 kHz, mono, 16-bit", "a file name",
-       Text(options.audio)},
-      {"--trace", "FILE", "one line per machine event", "a file name", Text(options.trace)},
-      {"--games", "FILE", "one JSON line per game the run finished", "a file name", Text(options.games)},
+       FileName(options.audio)},
+      {"--trace", "FILE", "one line per machine event", "a file name", FileName(options.trace)},
+      {"--games", "FILE", "one JSON line per game the run finished", "a file name", FileName(options.games)},
   };
   return interface;
 }

@@ -71,8 +71,14 @@ Runner::~Runner() {
 }
 
 void Runner::Run(ScriptReader& script) {
-  script_ = &script;
-  ScheduleNextAction(machine_.now());
+  // A bad line ends the run after the actions before it.
+  script_.emplace(
+      machine_, script, [this](const ScriptAction& action) { Perform(action); },
+      [this](const script::ScriptError& error) {
+        std::fprintf(stderr, "krablo-headless: script line %d: %s\n", error.line, error.message.c_str());
+        Finish(kUsageErrorStatus);
+      });
+  script_->Start();
   // What the script does at the very time the machine goes off still happens: the machine
   // goes off after the input of that time.
   machine_.scheduler().At(options_.until, [this](Clocks when) {
@@ -80,26 +86,6 @@ void Runner::Run(ScriptReader& script) {
   });
   if (!options_.audio.empty()) machine_.scheduler().At(kPitHz, [this](Clocks when) { SaveAudio(when); });
   KrabloMain();
-}
-
-// The script is read one action ahead of the machine. An action's turn comes first at its
-// time, as if all of the script had been scheduled at power-on: it reads the next action, and
-// the action itself is handed over after what the machine's devices set for that time, as a
-// host's input is. A bad line ends the run after the actions before it.
-void Runner::ScheduleNextAction(Clocks now) {
-  std::optional<ScriptAction> action = script_->Next();
-  if (action) {
-    const Clocks when = action->when;
-    script::AtInputTime(machine_, when, [this, next = std::move(*action)] { Perform(next); });
-    machine_.scheduler().AtFirst(when, [this](Clocks at) { ScheduleNextAction(at); });
-    return;
-  }
-  if (!script_->error()) return;
-  script::AtInputTime(machine_, now, [this] {
-    std::fprintf(stderr, "krablo-headless: script line %d: %s\n", script_->error()->line,
-                 script_->error()->message.c_str());
-    Finish(kUsageErrorStatus);
-  });
 }
 
 // The sound goes to its file a second of machine time at a time.

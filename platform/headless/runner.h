@@ -2,6 +2,7 @@
 // standard output, its sound and screens written to files.
 #pragma once
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,7 @@
 #include "platform/headless/options.h"
 #include "platform/machine.h"
 #include "platform/script/script.h"
+#include "platform/script/script_feed.h"
 
 namespace platform::headless {
 
@@ -30,7 +32,6 @@ class Runner : public Host {
   void GameEnded(const GameReport& report) override;
 
  private:
-  void ScheduleNextAction(Clocks now);
   void Perform(const script::ScriptAction& action);
   void SaveScreen(const script::ScriptAction& action);
   void SaveAudio(Clocks when);
@@ -44,7 +45,7 @@ class Runner : public Host {
 
   Options options_;
   Machine machine_;
-  script::ScriptReader* script_ = nullptr;
+  std::optional<script::ScriptFeed> script_;
   std::FILE* trace_ = nullptr;
   std::FILE* games_ = nullptr;
   files::WavStream audio_;

@@ -7,8 +7,10 @@
 #include <iterator>
 #include <sstream>
 
+#include "platform/close_signals.h"
 #include "platform/pc.h"
 #include "platform/program_options.h"
+#include "platform/script/escaped_text.h"
 #include "platform/script/script_commands.h"
 
 namespace platform::script {
@@ -16,6 +18,9 @@ namespace {
 
 constexpr Clocks kDefaultPress = ClocksFromMs(40);
 constexpr const char* kPastTheLatestTime = "the script runs past a million seconds";
+
+// What the script held, in a message.
+std::string Quoted(std::string_view text) { return "'" + Readable(text) + "'"; }
 
 std::vector<std::string> Words(const std::string& line) {
   std::istringstream in(line);
@@ -42,6 +47,7 @@ struct Timeline {
   std::deque<ScriptAction>& actions;
   Clocks& time;
   bool& commands_before;  // some command came before this line's
+  bool& header_over;      // some command but seed or words came before this line's
 
   ScriptAction& Add(ScriptAction::Kind kind, Clocks when) {
     ScriptAction& action = actions.emplace_back();
@@ -63,13 +69,13 @@ struct Timeline {
 
 std::optional<Clocks> TimeArgument(const std::string& word, std::string& message) {
   std::optional<Clocks> time = ParseTime(word);
-  if (!time) message = "bad time '" + word + "'";
+  if (!time) message = "bad time " + Quoted(word);
   return time;
 }
 
 std::optional<Key> KeyArgument(const std::string& word, std::string& message) {
   std::optional<Key> key = KeyFromName(word);
-  if (!key) message = "unknown key '" + word + "'";
+  if (!key) message = "unknown key " + Quoted(word);
   return key;
 }
 
@@ -85,7 +91,7 @@ bool At(Timeline& timeline, const ScriptLine& line, std::string& message) {
   const std::optional<Clocks> time = TimeArgument(line.words[1], message);
   if (!time) return false;
   if (*time < timeline.time) {
-    message = "'at " + line.words[1] + "' lies before the script's time";
+    message = Quoted("at " + line.words[1]) + " lies before the script's time";
     return false;
   }
   timeline.time = *time;
@@ -129,7 +135,7 @@ bool Type(Timeline& timeline, const ScriptLine& line, std::string& message) {
   for (char c : line.rest) {
     const std::optional<KeyStroke> stroke = KeyForCharacter(c);
     if (!stroke) {
-      message = std::string("cannot type the character '") + c + "'";
+      message = "cannot type the character " + Quoted(std::string(1, c));
       return false;
     }
     timeline.Press(stroke->key, kDefaultPress, stroke->shift);
@@ -155,7 +161,7 @@ std::optional<int> ButtonArgument(const ScriptLine& line, std::string& message) 
   for (int button = 0; button < static_cast<int>(std::size(words::kButtons)); ++button) {
     if (line.words[1] == words::kButtons[button]) return button;
   }
-  message = "'" + line.words[0] + "' takes left or right";
+  message = Quoted(line.words[0]) + " takes left or right";
   return std::nullopt;
 }
 
@@ -198,6 +204,25 @@ bool Seed(Timeline& timeline, const ScriptLine& line, std::string& message) {
   return true;
 }
 
+// The game's command line a recording was played with, after its seed and before its input.
+bool GameWords(Timeline& timeline, const ScriptLine& line, std::string& message) {
+  if (timeline.header_over) {
+    message = "'words' comes before every other command but 'seed'";
+    return false;
+  }
+  std::vector<std::string> command_line;
+  for (size_t i = 1; i < line.words.size(); ++i) {
+    std::optional<std::string> word = UnescapeWord(line.words[i]);
+    if (!word) {
+      message = "bad escape in " + Quoted(line.words[i]) + ": a backslash comes before a backslash or xHH";
+      return false;
+    }
+    command_line.push_back(std::move(*word));
+  }
+  timeline.Add(ScriptAction::Kind::Words, 0).words = std::move(command_line);
+  return true;
+}
+
 template <ScriptAction::Kind kKind>
 bool SaveScreen(Timeline& timeline, const ScriptLine& line, std::string&) {
   timeline.Add(kKind, timeline.time).file = line.words[1];
@@ -221,6 +246,8 @@ constexpr size_t kAnyCount = SIZE_MAX;
 
 constexpr ScriptCommand kCommands[] = {
     {words::kSeed, "N", 1, 1, "power on with the time of day N, in place of --seed (first line only)", &Seed},
+    {words::kWords, "[WORD...]", 0, kAnyCount, "the game's words, in place of those after -- (escaped as recorded)",
+     &GameWords},
     {words::kWait, "TIME", 1, 1, "let the machine run for TIME", &Wait},
     {words::kAt, "TIME", 1, 1, "let it run until machine time TIME", &At},
     {words::kDown, "KEY", 1, 1, "press a physical key and hold it (the keyboard repeats it)",
@@ -262,17 +289,18 @@ bool ParseLine(Timeline& timeline, const std::string& raw, std::string& message)
   if (line.words.empty()) return true;
   const ScriptCommand* command = FindCommand(line.words[0]);
   if (command == nullptr) {
-    message = "unknown command '" + line.words[0] + "'";
+    message = "unknown command " + Quoted(line.words[0]);
     return false;
   }
   const size_t count = line.words.size() - 1;
   if (count < command->fewest || count > command->most) {
-    message = "'" + line.words[0] + "' takes " +
+    message = Quoted(line.words[0]) + " takes " +
               (command->arguments.empty() ? std::string("no arguments") : std::string(command->arguments));
     return false;
   }
   if (!command->parse(timeline, line, message)) return false;
   timeline.commands_before = true;
+  timeline.header_over = timeline.header_over || (command->name != words::kSeed && command->name != words::kWords);
   if (timeline.time <= kLatestTime) return true;
   message = kPastTheLatestTime;
   return false;
@@ -290,10 +318,13 @@ std::string ScriptCommandsHelp() {
   return HelpColumns(entries);
 }
 
+ScriptReader::ScriptReader(std::FILE* file) : file_(file), signals_at_start_(CloseSignalsCaught()) {}
+
 const ScriptAction* ScriptReader::Peek() {
   std::string line;
-  while (pending_.empty() && !error_ && ReadLine(line)) {
-    Timeline timeline{pending_, time_, commands_before_};
+  // A close signal ends the script as the end of its file does, however many lines are left.
+  while (pending_.empty() && !error_ && CloseSignalsCaught() == signals_at_start_ && ReadLine(line)) {
+    Timeline timeline{pending_, time_, commands_before_, header_over_};
     std::string message;
     if (!ParseLine(timeline, line, message)) Fail(message);
   }

@@ -16,7 +16,7 @@
 namespace platform::script {
 
 struct ScriptAction {
-  enum class Kind { Seed, KeyDown, KeyUp, Keystroke, MouseMove, MouseButton, Shot, Dump, Close };
+  enum class Kind { Seed, Words, KeyDown, KeyUp, Keystroke, MouseMove, MouseButton, Shot, Dump, Close };
   Clocks when = 0;
   Kind kind = Kind::KeyDown;
   Key key = 0;
@@ -26,6 +26,7 @@ struct ScriptAction {
   std::string file;         // Shot, Dump
   uint32_t seed = 0;        // Seed: the BIOS tick count at power-on
   uint16_t keystroke = 0;   // Keystroke: scan code high, character low
+  std::vector<std::string> words;  // Words: the game's command line
 };
 
 struct ScriptError {
@@ -39,8 +40,9 @@ inline constexpr size_t kLongestScriptLine = 4096;
 // Reads a script a line at a time, as its actions are wanted, and gives them in time order.
 class ScriptReader {
  public:
-  // Reads `file`, which stays the caller's to close; null is a script without lines.
-  explicit ScriptReader(std::FILE* file) : file_(file) {}
+  // Reads `file`, which stays the caller's to close; null is a script without lines. A close
+  // signal that comes after this ends the script there.
+  explicit ScriptReader(std::FILE* file);
 
   // The next action; nullopt at the end of the script or at the first bad line, which
   // error() then names.
@@ -56,9 +58,11 @@ class ScriptReader {
   void Fail(std::string message) { error_ = ScriptError{line_number_, std::move(message)}; }
 
   std::FILE* file_;
+  unsigned signals_at_start_;
   int line_number_ = 0;
   Clocks time_ = 0;  // the script's time, which the commands move on
   bool commands_before_ = false;  // a command was read: a seed can come no more
+  bool header_over_ = false;      // a command but seed or words was read: words can come no more
   std::deque<ScriptAction> pending_;  // the actions of the lines read so far, not yet taken
   std::optional<ScriptError> error_;
 };

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "platform/script/escaped_text.h"
 #include "platform/script/script_time.h"
 
 namespace platform::script {
@@ -22,6 +23,12 @@ std::string_view KeyName(Key key) {
 }  // namespace
 
 std::string SeedCommand(uint32_t seed) { return Command(words::kSeed, std::to_string(seed)); }
+
+std::string WordsCommand(const std::vector<std::string>& command_line) {
+  std::string command(words::kWords);
+  for (const std::string& word : command_line) command += " " + EscapeWord(word);
+  return command;
+}
 
 std::string AtCommand(Clocks when) { return Command(words::kAt, ScriptTime(when)); }
 

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/clock.h"
 #include "platform/keys.h"
@@ -12,6 +13,7 @@ namespace platform::script {
 
 namespace words {
 inline constexpr std::string_view kSeed = "seed";
+inline constexpr std::string_view kWords = "words";
 inline constexpr std::string_view kWait = "wait";
 inline constexpr std::string_view kAt = "at";
 inline constexpr std::string_view kDown = "down";
@@ -34,6 +36,7 @@ inline constexpr char kComment = '#';
 
 // The lines a recording is written in, each the command that gives its action back.
 std::string SeedCommand(uint32_t seed);
+std::string WordsCommand(const std::vector<std::string>& command_line);
 std::string AtCommand(Clocks when);
 std::string KeyCommand(Key key, bool pressed);
 std::string KeystrokeCommand(uint16_t keystroke);

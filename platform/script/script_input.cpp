@@ -28,6 +28,7 @@ bool PerformInput(Machine& machine, const ScriptAction& action) {
     case Kind::MouseButton: machine.mouse().Button(action.button, action.pressed); return true;
     case Kind::Close: machine.RequestClose(); return true;
     case Kind::Seed:
+    case Kind::Words:
     case Kind::Shot:
     case Kind::Dump: return false;
   }

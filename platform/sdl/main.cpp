@@ -1,17 +1,16 @@
 // krablo: the game in a window, with sound, keyboard and mouse.
 #include <SDL.h>
 
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <optional>
 #include <string>
-#include <vector>
 
 #include "platform/close_signals.h"
 #include "platform/host/wall_clock.h"
 #include "platform/script/script.h"
+#include "platform/script/script_feed.h"
 #include "platform/script/script_file.h"
 #include "platform/sdl/data_directory.h"
 #include "platform/sdl/held_errors.h"
@@ -49,27 +48,27 @@ bool StartVideo() {
   return true;
 }
 
-// The script a replay plays, and the seed it was recorded with; false (said on standard
-// error) when it cannot be read or has a bad line.
-bool ReadReplay(const std::string& path, std::vector<platform::script::ScriptAction>& script,
-                platform::MachineConfig& config) {
-  using platform::script::ScriptAction;
+// The script a replay plays, checked through, with the seed and the game's words it was
+// recorded with taken into `config`; false (said on standard error) when it cannot be read or
+// has a bad line. A close signal that comes meanwhile leaves the replay without input: the
+// close is served where the program can take it.
+bool ReadReplay(const std::string& path, platform::MachineConfig& config, platform::script::ScriptReader*& replay) {
+  using platform::script::ScriptCheck;
   std::string reason;
   std::FILE* file = platform::script::OpenScript(path, reason);
   if (file == nullptr) {
     std::fprintf(stderr, "krablo: cannot read %s: %s\n", path.c_str(), reason.c_str());
     return false;
   }
-  platform::script::ScriptReader reader(file);
-  while (std::optional<ScriptAction> action = reader.Next()) script.push_back(std::move(*action));
-  if (file != stdin) std::fclose(file);
-  if (const std::optional<platform::script::ScriptError>& error = reader.error()) {
-    std::fprintf(stderr, "krablo: %s line %d: %s\n", path.c_str(), error->line, error->message.c_str());
+  const ScriptCheck check = platform::script::CheckScriptFile(file, reason);
+  if (check == ScriptCheck::Bad) {
+    std::fprintf(stderr, "krablo: %s %s\n", path.c_str(), reason.c_str());
     return false;
   }
-  if (!script.empty() && script.front().kind == ScriptAction::Kind::Seed) {
-    config.time_of_day_ticks = script.front().seed;
-  }
+  // It is read as the replay goes, until the program ends.
+  static platform::script::ScriptReader reader(check == ScriptCheck::Good ? file : nullptr);
+  platform::script::TakeRecordingHeader(reader, config);
+  replay = &reader;
   return true;
 }
 
@@ -105,22 +104,23 @@ int main(int argc, char** argv) {
   config.command_line = options.command_line;
   config.file_directory = *data_directory;
   config.time_of_day_ticks = platform::BiosTicksAt(platform::MicrosecondsSinceMidnight());
-  std::vector<platform::script::ScriptAction> replay;
-  if (!options.replay.empty() && !ReadReplay(options.replay, replay, config)) return platform::kUsageErrorStatus;
+  platform::script::ScriptReader* replay = nullptr;
+  if (!options.replay.empty() && !ReadReplay(options.replay, config, replay)) return platform::kUsageErrorStatus;
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   if (!StartVideo()) return kNoWindow;
   // It lives until the program ends, inside Run.
   DesktopHost host(config);
+  // Refused before the window opens.
+  std::string reason;
+  if (!options.record.empty() && !host.Record(options.record, reason)) {
+    std::fprintf(stderr, "krablo: cannot write %s: %s\n", options.record.c_str(), reason.c_str());
+    SDL_Quit();
+    return platform::kUsageErrorStatus;
+  }
   if (!host.Open(options)) {
     SDL_Quit();
     return kNoWindow;
   }
-  if (!options.record.empty() && !host.Record(options.record)) {
-    const int why = errno;
-    std::fprintf(stderr, "krablo: cannot write %s: %s\n", options.record.c_str(), std::strerror(why));
-    SDL_Quit();
-    return platform::kUsageErrorStatus;
-  }
-  if (!options.replay.empty()) host.Replay(replay, options.speed.value_or(1));
+  if (replay != nullptr) host.Replay(*replay, options.replay, options.speed.value_or(1));
   host.Run();
 }

@@ -10,6 +10,7 @@
 #include "platform/script/script_commands.h"
 #include "platform/script/script_input.h"
 #include "platform/sdl/sdl_display_loss.h"
+#include "scores/score_file.h"
 #include "shell/main_line.h"
 
 namespace platform::sdl {
@@ -26,21 +27,28 @@ void SleepWithoutDisplay(int milliseconds) { poll(nullptr, 0, milliseconds); }
 DesktopHost::DesktopHost(const MachineConfig& config)
     : machine_(config, *this), loop_(machine_, *this), input_(machine_, window_) {}
 
-bool DesktopHost::Record(const std::string& path) {
-  if (!recorder_.Open(path, machine_.config().time_of_day_ticks, machine_.config().command_line)) return false;
+bool DesktopHost::Record(const std::string& path, std::string& error) {
+  const MachineConfig& config = machine_.config();
+  const std::string score_file = config.file_directory + "/" + kScoreFileName;
+  if (!recorder_.Open(path, score_file, config.time_of_day_ticks, config.command_line, error)) return false;
+  recorder_.OnFailure([path](const std::string& reason) {
+    std::fprintf(stderr, "krablo: cannot write %s: %s: the recording stops here\n", path.c_str(), reason.c_str());
+  });
   input_.RecordTo(&recorder_);
   return true;
 }
 
-void DesktopHost::Replay(const std::vector<script::ScriptAction>& script, int speed) {
+void DesktopHost::Replay(script::ScriptReader& script, const std::string& name, int speed) {
   replaying_ = true;
   loop_.SetSpeed(speed);
   // The sound would come faster than the loudspeaker plays it.
   if (speed > 1) machine_.SetSpeakerEnabled(false);
-  for (const platform::script::ScriptAction& action : script) {
-    platform::script::AtInputTime(machine_, action.when,
-                                  [this, action] { platform::script::PerformInput(machine_, action); });
-  }
+  replay_.emplace(
+      machine_, script, [this](const script::ScriptAction& action) { script::PerformInput(machine_, action); },
+      [this, name](const script::ScriptError& error) {
+        std::fprintf(stderr, "krablo: %s line %d: %s\n", name.c_str(), error.line, error.message.c_str());
+        ProgramEnded(kUsageErrorStatus);
+      });
 }
 
 bool DesktopHost::Open(const DesktopOptions& options) {
@@ -56,6 +64,7 @@ bool DesktopHost::Open(const DesktopOptions& options) {
 }
 
 void DesktopHost::Run() {
+  if (replay_) replay_->Start();
   loop_.Start(1000000 / window_.refresh_rate());
   KrabloMain();
 }
@@ -141,6 +150,7 @@ void DesktopHost::ConsoleOutput(std::string_view text) {
 
 void DesktopHost::ProgramEnded(int code) {
   recorder_.Close("the program ended with exit code " + std::to_string(code));
+  if (recorder_.failed()) code = kUsageErrorStatus;
   std::fflush(stdout);
   EndOnDisplayLoss(code);
   // SDL's video would close a window that has gone, or talk to a display that has: only the

@@ -4,12 +4,15 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "platform/host/paced_loop.h"
 #include "platform/machine.h"
 #include "platform/script/recorder.h"
 #include "platform/script/script.h"
+#include "platform/script/script_feed.h"
 #include "platform/sdl/options.h"
 #include "platform/sdl/sdl_audio.h"
 #include "platform/sdl/sdl_event_wait.h"
@@ -24,10 +27,13 @@ class DesktopHost : public Host, public HostAdapter {
   explicit DesktopHost(const MachineConfig& config);
 
   bool Open(const DesktopOptions& options);
-  // Writes the run to `path` as it is played; false when the file cannot be written.
-  bool Record(const std::string& path);
-  // Plays `script` in place of the desktop's input, `speed` times faster than real time.
-  void Replay(const std::vector<script::ScriptAction>& script, int speed);
+  // Writes the run to `path` as it is played; false, with `error`, when the file cannot be
+  // written or is the score file. A write that fails later is said at once, and the program
+  // ends with a usage error.
+  bool Record(const std::string& path, std::string& error);
+  // Plays `script`, read as its time comes, in place of the desktop's input, `speed` times
+  // faster than real time.
+  void Replay(script::ScriptReader& script, const std::string& name, int speed);
   [[noreturn]] void Run();
 
   void BeforeTimePasses(Clocks now, Clocks /*next*/) override { loop_.BeforeTimePasses(now); }
@@ -56,6 +62,7 @@ class DesktopHost : public Host, public HostAdapter {
   Machine machine_;
   PacedLoop loop_;
   script::Recorder recorder_;
+  std::optional<script::ScriptFeed> replay_;
   DesktopInput input_;
   std::vector<int16_t> samples_;
   bool replaying_ = false;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdio>
+#include <string>
 
 #include "platform/host/frame_diff.h"
 
@@ -73,7 +74,10 @@ int Window::refresh_rate() const {
 
 void Window::Present(const RgbImage& frame, const std::vector<uint8_t>& fresh_rows) {
   SDL_Surface* surface = SDL_GetWindowSurface(window_);
-  if (surface == nullptr) return;
+  if (surface == nullptr || surface->w <= 0 || surface->h <= 0) {
+    NoSurface();
+    return;
+  }
   if (surface->w != surface_width_ || surface->h != surface_height_ ||
       frame.width != shown_.width || frame.height != shown_.height) {
     Layout(*surface, frame);
@@ -98,6 +102,17 @@ void Window::Present(const RgbImage& frame, const std::vector<uint8_t>& fresh_ro
   }
   KeepShown(frame, bands);
   repaint_ = false;
+}
+
+// At a size the window manager gave it (none at all, or more than memory holds) the window
+// may have no surface: the frame is not drawn, and the next one with a surface is drawn whole.
+void Window::NoSurface() {
+  repaint_ = true;
+  if (said_no_surface_) return;
+  said_no_surface_ = true;
+  const std::string reason = SDL_GetError();
+  std::fprintf(stderr, "krablo: the window cannot be drawn at its size (%s): it stays blank while it cannot\n",
+               reason.empty() ? "no picture to draw in" : reason.c_str());
 }
 
 // Only the changed rows are copied: the rest are the same already.

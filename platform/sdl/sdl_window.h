@@ -33,6 +33,7 @@ class Window {
   SDL_Window* sdl_window() const { return window_; }
 
  private:
+  void NoSurface();
   void Layout(const SDL_Surface& surface, const RgbImage& frame);
   // Scales one rectangle of the frame into the surface; returns where it went.
   SDL_Rect Draw(SDL_Surface& surface, const RgbImage& frame, const Rect& band);
@@ -41,6 +42,7 @@ class Window {
 
   SDL_Window* window_ = nullptr;
   bool repaint_ = true;
+  bool said_no_surface_ = false;
   RgbImage shown_;
   int surface_width_ = 0, surface_height_ = 0;
   Rect picture_;

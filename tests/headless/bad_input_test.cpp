@@ -7,8 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <csignal>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "tests/support/headless_run.h"
@@ -53,11 +55,13 @@ TEST(BadInput, EachEndsTheRunWithStatusTwoAndSaysWhy) {
   }
 }
 
-// Starts krablo-headless in `directory` with `words`, its standard output on `out_fd`, its
+// Starts krablo-headless in `directory` with `words`, its standard output on `out_fd` (and its
+// standard input on `in_fd`, when one is given), its
 // standard error in the file "stderr" there, and `blocked` signals held back until it lets
 // them through itself. It runs in `directory` so that the score file it saves goes there too,
 // not into the folder the tests were started from.
-pid_t Spawn(const std::string& directory, std::vector<std::string> words, int out_fd, const sigset_t& blocked) {
+pid_t Spawn(const std::string& directory, std::vector<std::string> words, int out_fd, const sigset_t& blocked,
+            int in_fd = -1) {
   words.insert(words.begin(), KRABLO_HEADLESS_BINARY);
   std::vector<char*> argv;
   for (std::string& word : words) argv.push_back(word.data());
@@ -66,6 +70,7 @@ pid_t Spawn(const std::string& directory, std::vector<std::string> words, int ou
   posix_spawn_file_actions_init(&files);
   posix_spawn_file_actions_addchdir_np(&files, directory.c_str());
   posix_spawn_file_actions_adddup2(&files, out_fd, STDOUT_FILENO);
+  if (in_fd >= 0) posix_spawn_file_actions_adddup2(&files, in_fd, STDIN_FILENO);
   const std::string errors = directory + "/stderr";
   posix_spawn_file_actions_addopen(&files, STDERR_FILENO, errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
   posix_spawnattr_t attributes;
@@ -128,6 +133,55 @@ TEST(Signals, AtStartUpEndTheProgramAsLeavingDoes) {
     EXPECT_NE(trace.find("mode 3\n"), std::string::npos);
     EXPECT_NE(trace.find("vector 8 bios\n"), std::string::npos);
     EXPECT_NE(trace.find("exit 0\n"), std::string::npos);
+  }
+}
+
+// Actions without end on one instant, from a pipe, or a script file of a million lines that
+// is still being read through: a SIGTERM ends the run at once all the same.
+TEST(Signals, AreAnsweredAtOnceWhateverTheScriptHolds) {
+  krablo_test::ScratchDirectory scratch;
+  const std::string line = "move 5 5\n";
+  const std::string big = scratch.File("big.krs");
+  {
+    std::string lines;
+    for (int i = 0; i < 1000000; ++i) lines += line;
+    std::FILE* file = std::fopen(big.c_str(), "w");
+    std::fwrite(lines.data(), 1, lines.size(), file);
+    std::fclose(file);
+  }
+  sigset_t none;
+  sigemptyset(&none);
+  for (const bool from_pipe : {true, false}) {
+    int ends[2];
+    ASSERT_EQ(pipe(ends), 0);
+    // Writes the same line into the pipe until the runner has gone.
+    std::thread writer([write_end = ends[1], &line] {
+      sigset_t pipe_signal;  // a write after the runner has gone fails, and ends this thread
+      sigemptyset(&pipe_signal);
+      sigaddset(&pipe_signal, SIGPIPE);
+      pthread_sigmask(SIG_BLOCK, &pipe_signal, nullptr);
+      while (write(write_end, line.data(), line.size()) > 0) {
+      }
+      close(write_end);
+    });
+    const int out_fd = open(scratch.File("stdout").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    const pid_t pid = Spawn(scratch.path(), {"--script", from_pipe ? "-" : big}, out_fd, none, ends[0]);
+    close(out_fd);
+    close(ends[0]);
+    usleep(300000);
+    const auto signalled = std::chrono::steady_clock::now();
+    kill(pid, SIGTERM);
+    // A runner that does not answer is ended after a while, so that the test ends too.
+    int raw = 0;
+    while (waitpid(pid, &raw, WNOHANG) == 0 && std::chrono::steady_clock::now() - signalled < std::chrono::seconds(5)) {
+      usleep(1000);
+    }
+    const auto took = std::chrono::steady_clock::now() - signalled;
+    if (kill(pid, SIGKILL) == 0) ExitStatus(pid);
+    writer.join();
+    EXPECT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) == 0) << raw;
+    EXPECT_LT(took, std::chrono::milliseconds(100)) << (from_pipe ? "from a pipe" : "from a file");
+    EXPECT_EQ(ReadWholeFile(scratch.File("stdout")), kExitMessage) << "the program was left as a close leaves it";
   }
 }
 

@@ -47,7 +47,8 @@ TEST(Options, BadValuesAreRefusedByName) {
                         Case{{"--seed", "1573040"}, "--seed"}, Case{{"--seed", "-1"}, "--seed"},
                         Case{{"--until", "5"}, "--until"}, Case{{"--display-code", "256"}, "--display-code"},
                         Case{{"--display-code", "None"}, "--display-code"}, Case{{"--trace"}, "--trace"},
-                        Case{{"one"}, "one"}}) {
+                        Case{{"--script="}, "--script"}, Case{{"--audio", ""}, "--audio"},
+                        Case{{"--trace", ""}, "--trace"}, Case{{"one"}, "one"}}) {
     std::string error;
     ReadOptions(c.words, error);
     EXPECT_NE(error.find(c.named), std::string::npos) << c.named << ": " << error;

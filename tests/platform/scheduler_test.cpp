@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -117,6 +118,42 @@ TEST(Scheduler, ACancelledTimerLeavesTheQueueAlone) {
   EXPECT_FALSE(scheduler.RunOneDue(100));
   EXPECT_EQ(timer_runs, 0);
   EXPECT_EQ(runs, 1);
+}
+
+// Thousands of entries on a few times, plain and first, some cancelled, the rest run: each
+// time's entries come firsts first, then in the order they were scheduled, as a sorted list
+// of them would give, and a cancelled one is neither run nor pending.
+TEST(Scheduler, ManyEntriesOnOneTimeKeepTheirOrder) {
+  platform::Scheduler scheduler;
+  struct Made {
+    platform::Clocks when;
+    bool first;
+    int number;
+  };
+  std::vector<Made> made;
+  std::vector<int> order;
+  std::vector<platform::Scheduler::EventId> ids;
+  for (int number = 0; number < 3000; ++number) {
+    const platform::Clocks when = 10 + (number * 7919 % 3);  // the times in turn 10, 12, 11, ...
+    const bool first = number % 5 == 0;
+    made.push_back({when, first, number});
+    auto action = [&order, number](platform::Clocks) { order.push_back(number); };
+    ids.push_back(first ? scheduler.AtFirst(when, action) : scheduler.At(when, action));
+  }
+  for (int number = 0; number < 3000; number += 7) scheduler.Cancel(ids[number]);
+  EXPECT_FALSE(scheduler.Pending(ids[7]));
+  EXPECT_TRUE(scheduler.Pending(ids[8]));
+  std::vector<int> expected;
+  std::stable_sort(made.begin(), made.end(), [](const Made& a, const Made& b) {
+    return a.when != b.when ? a.when < b.when : a.first && !b.first;
+  });
+  for (const Made& entry : made) {
+    if (entry.number % 7 != 0) expected.push_back(entry.number);
+  }
+  while (scheduler.RunOneDue(100)) {
+  }
+  EXPECT_EQ(order, expected);
+  EXPECT_FALSE(scheduler.Pending(ids[8])) << "run, so no longer pending";
 }
 
 }  // namespace

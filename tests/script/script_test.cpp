@@ -137,6 +137,14 @@ TEST(Script, OnlyTextInLinesOfBoundedLengthIsRead) {
       {"# \x1b[2J\n", 1, "the script is not text: it holds the control code 0x1B"},
       {"wait 1s\r\n\tpress A\r\n", 0, ""},
       {"wait 999990s\ntype " + longest + "\n", 2, "the script runs past a million seconds"},
+      // What a line held, quoted so that it can be read.
+      {"\xEF\xBB\xBF" "seed 5\n", 1, "unknown command '<byte order mark>seed'"},
+      {"type Zo\xC3\xAB\n", 1, "cannot type the character '\\xC3'"},
+      {"down Zo\xC3\xAB\n", 1, "unknown key 'Zo\xC3\xAB'"},
+      {"down \xC3(\n", 1, "unknown key '\\xC3('"},
+      {"wait 5\x80s\n", 1, "bad time '5\\x80s'"},
+      {"words a\\q\n", 1, "bad escape in 'a\\q': a backslash comes before a backslash or xHH"},
+      {"wait 1s\nwords a\n", 2, "'words' comes before every other command but 'seed'"},
   };
   for (const Case& c : cases) {
     std::optional<ScriptError> error;

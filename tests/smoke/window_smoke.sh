@@ -31,6 +31,9 @@ export SDL_AUDIODRIVER=dummy
 # The sanitizer build reports the suppressions it used on standard error, which the checks of
 # what the program itself says there must not read as its own.
 export LSAN_OPTIONS="suppressions=$(dirname "$(realpath "$0")")/system_leaks.supp:print_suppressions=0"
+# SDL asks for a surface larger than memory at the sizes no surface can be had for: malloc says
+# no, and a sanitizer build's malloc must say no as well rather than end the program.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}allocator_may_return_null=1"
 
 # Starts krablo in the work folder (its score file goes there), before its window is there.
 launch() {
@@ -137,6 +140,14 @@ expect_black "$work/resized.png" 1000x140+0+860
 expect_black "$work/resized.png" 20x720+0+140
 expect_black "$work/resized.png" 20x720+980+140
 echo "ok: resized, the picture is 960 x 720 between black bars"
+# Sizes that no surface can be had for: the window stays blank, says so once, and draws again
+# at a size it can.
+for size in "32000 32000" "32767 32767" "1000 1000"; do xdotool windowsize "$window" $size; sleep 1; done
+import -window "$window" "$work/regained.png"
+expect_sharp "$work/regained.png" 960x720+20+140
+[ "$(grep -c "^krablo: the window cannot be drawn at its size" "$work/stderr")" = 1 ] ||
+  fail "not one line on the window that cannot be drawn: $(cat "$work/stderr")"
+echo "ok: at a size without a surface the window says so once, and draws again after"
 "$probe" close "$window"
 expect_exit "closing the window"
 

@@ -86,7 +86,8 @@ int main(int argc, char** argv) {
   if (recording == nullptr) return Usage();
   std::FILE* trace = std::fopen(argv[3], "w");
   platform::script::Recorder recorder;
-  if (trace == nullptr || !recorder.Open(argv[2], recording->seed, {})) {
+  std::string reason;
+  if (trace == nullptr || !recorder.Open(argv[2], "", recording->seed, WordsOf(*recording), reason)) {
     std::fprintf(stderr, "krablo-corpus-placer: cannot write %s or %s\n", argv[2], argv[3]);
     return 1;
   }
