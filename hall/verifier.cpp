@@ -144,7 +144,9 @@ Verdict Judge(int status, const std::string& folder) {
   return {Verdict::Kind::Games, std::move(games), ""};
 }
 
-// The runner would write a shot or a dump wherever the line says: a recording has none.
+// The runner would write a shot or a dump wherever the line says: a recording has none. The
+// game's own words could turn on its hidden switches, which change its rules: a game for the
+// board is played as the game starts without them.
 std::optional<std::string> RefusedScript(const std::string& recording) {
   using platform::script::ScriptAction;
   std::optional<platform::script::ScriptError> error;
@@ -153,6 +155,9 @@ std::optional<std::string> RefusedScript(const std::string& recording) {
   for (const ScriptAction& action : actions) {
     if (action.kind == ScriptAction::Kind::Shot || action.kind == ScriptAction::Kind::Dump) {
       return "a recording holds input only, no shot or dump";
+    }
+    if (action.kind == ScriptAction::Kind::Words && !action.words.empty()) {
+      return "the hall takes games played without words on the game's command line";
     }
   }
   return std::nullopt;

@@ -129,6 +129,7 @@ TEST_F(HallServer, RefusesWhatIsNoSessionAndStoresNothingOfIt) {
       {Body("bogus line\n"), 422},                                           // the runner's own refusal
       {Body("wait 1s\nshot /tmp/hall-test.png\nclose\n"), 422},              // a file outside the folder
       {Body("wait 2s\nclose\n"), 422},                                       // no game finished
+      {Body("words PLAIN\n" + QuickGame("Di")), 422},                        // the game's own words
       {Body("wait 2s\npress Enter\n"), 422},                                 // past the machine time
       {Body(std::string(5000, ' ')), 413},
   };
