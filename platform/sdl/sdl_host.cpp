@@ -4,12 +4,14 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 
 #include <poll.h>
 
 #include "platform/close_signals.h"
 #include "platform/script/script_input.h"
 #include "platform/host/wall_clock.h"
+#include "platform/sdl/screenshot.h"
 #include "platform/sdl/sdl_display_loss.h"
 #include "shell/main_line.h"
 
@@ -43,14 +45,17 @@ void DesktopHost::Replay(const std::vector<script::ScriptAction>& script, int sp
   }
 }
 
-bool DesktopHost::Open(const DesktopOptions& options) {
+bool DesktopHost::Open(const DesktopOptions& options, const DesktopSettings& settings) {
   if (!window_.Open(options.scale, options.fullscreen)) return false;
+  input_.UseMaps(settings.keys, settings.pads);
+  input_.OnScreenshotKey([this] { TakeScreenshot(); });
+  audio_.SetVolume(settings.volume);
   events_.Attach(window_.sdl_window());
   WatchDisplay(window_.sdl_window());
   SDL_ShowCursor(SDL_DISABLE);
   SDL_StartTextInput();
   frame_period_ = 1000000 / window_.refresh_rate();
-  machine_.SetSpeakerEnabled(audio_.Open());
+  machine_.SetSpeakerEnabled(settings.sound && audio_.Open());
   // Without SDL's game controllers the game plays from the keyboard alone.
   GamePads::Start();
   return true;
@@ -168,9 +173,13 @@ void DesktopHost::HandleEvent(const SDL_Event& event) {
     window_closed_ = true;
     return;
   }
-  // A replay's input is the script's alone.
+  // A replay's input is the script's alone; the host's own keys still work.
   if (event.type != SDL_WINDOWEVENT) {
-    if (!replaying_) input_.Handle(event);
+    if (!replaying_) {
+      input_.Handle(event);
+    } else {
+      input_.HandleHostKey(event);
+    }
     return;
   }
   switch (event.window.event) {
@@ -190,6 +199,13 @@ void DesktopHost::PresentFrame(int64_t wall) {
   next_frame_ = wall + frame_period_;
   picture_.Update(machine_.video(), machine_.mouse());
   window_.Present(picture_.frame(), picture_.fresh_rows());
+}
+
+void DesktopHost::TakeScreenshot() {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  std::fprintf(stderr, "krablo: %s\n", SaveScreenshot(window_.shown(), window_.picture(), local).c_str());
 }
 
 void DesktopHost::ConsoleOutput(std::string_view text) {

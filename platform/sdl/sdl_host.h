@@ -18,6 +18,7 @@
 #include "platform/sdl/sdl_event_wait.h"
 #include "platform/sdl/sdl_input.h"
 #include "platform/sdl/sdl_window.h"
+#include "platform/sdl/settings.h"
 
 namespace platform::sdl {
 
@@ -26,7 +27,7 @@ class DesktopHost : public Host {
   // The window is opened by Open; the machine is powered on with `config`.
   explicit DesktopHost(const MachineConfig& config);
 
-  bool Open(const DesktopOptions& options);
+  bool Open(const DesktopOptions& options, const DesktopSettings& settings);
   // Writes the run to `path` as it is played; false when the file cannot be written.
   bool Record(const std::string& path);
   // Plays `script` in place of the desktop's input, `speed` times faster than real time.
@@ -55,6 +56,8 @@ class DesktopHost : public Host {
   void HandOver();
   void HandleEvent(const SDL_Event& event);
   void PresentFrame(int64_t wall);
+  // F12: the picture as shown, into the pictures folder; one line on standard error says where.
+  void TakeScreenshot();
 
   Window window_;
   EventWait events_;
