@@ -74,6 +74,17 @@ void DrawText(uint16_t x, uint16_t y, std::string_view s, uint8_t colour1, uint8
   }
 }
 
+void DrawTextWithin(uint16_t x, uint16_t y, std::string_view s, uint16_t limit, uint8_t colour1,
+                    uint8_t colour2, const Font& f) {
+  for (char c : s) {
+    const Glyph* g = GlyphOf(c, f);
+    if (g == nullptr) continue;
+    if (x + g->width > limit) return;
+    DrawGlyph(x, y, g->width, f.height, g->Data(), colour1, colour2);
+    x = static_cast<uint16_t>(x + g->width);
+  }
+}
+
 uint16_t TextWidth(std::string_view s, const Font& f) {
   uint16_t width = 0;
   for (char c : s) {

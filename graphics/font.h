@@ -33,3 +33,7 @@ void DrawGlyph(uint16_t x, uint16_t y, uint8_t width, uint8_t height, const uint
 void DrawText(uint16_t x, uint16_t y, std::string_view s, uint8_t colour1, uint8_t colour2,
               const Font& f);
 uint16_t TextWidth(std::string_view s, const Font& f);
+// As DrawText, but only the leading characters whose glyphs end before x = `limit`: a text that
+// comes from outside stays inside its box, however wide its letters.
+void DrawTextWithin(uint16_t x, uint16_t y, std::string_view s, uint16_t limit, uint8_t colour1,
+                    uint8_t colour2, const Font& f);

@@ -55,6 +55,11 @@ bool CommitFile(FileHandle file) { return Files().Commit(file); }
 bool RenameFile(std::string_view from, std::string_view to) { return Files().Rename(from, to); }
 bool DeleteFile(std::string_view name) { return Files().Delete(name); }
 
+FolderHold::FolderHold() { Machine::Current().files().Hold(); }
+FolderHold::~FolderHold() { Machine::Current().files().Release(); }
+bool FileChangedSinceHold(std::string_view name) { return Machine::Current().files().ChangedSinceHold(name); }
+void Notice(std::string_view text) { Machine::Current().Notice(text); }
+
 int ParamCount() { return static_cast<int>(Params().size()); }
 
 std::string ParamStr(int index) {

@@ -34,6 +34,23 @@ bool RenameFile(std::string_view from, std::string_view to);
 // Function 41h.
 bool DeleteFile(std::string_view name);
 
+// Port additions for a folder that other programs use at the same time, which a DOS disk never
+// was. While the program holds the folder, another program's hold on it waits, so that what it
+// reads and what it writes back on that reading are not mixed with another's. Holds nest and
+// cost no machine time; the program's end lets go of any.
+class FolderHold {
+ public:
+  FolderHold();
+  ~FolderHold();
+  FolderHold(const FolderHold&) = delete;
+  FolderHold& operator=(const FolderHold&) = delete;
+};
+// Whether the file `name` is other than it was when the program's last hold ended: another
+// program wrote, replaced or removed it since. True before any hold has ended.
+bool FileChangedSinceHold(std::string_view name);
+// A word to the user, once a run, where the host says things; a DOS program had no such way.
+void Notice(std::string_view text);
+
 // The command tail split at blanks, as the run-time library does.
 int ParamCount();
 std::string ParamStr(int index);

@@ -1,6 +1,7 @@
 #include "platform/dos_files.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -47,7 +48,56 @@ void CommitDirectory(const std::string& directory) {
   ::close(descriptor);
 }
 
+// What an entry holds, as one number: nothing, a thing that is no plain file, or a plain
+// file's size and bytes (the first 64 KiB; the score file has 476).
+uint64_t StateOf(const std::string& path) {
+  uint64_t hash = 14695981039346656037ull;
+  const auto mix = [&hash](const void* bytes, size_t count) {
+    for (size_t i = 0; i < count; ++i) hash = (hash ^ static_cast<const uint8_t*>(bytes)[i]) * 1099511628211ull;
+  };
+  struct stat info {};
+  if (::lstat(path.c_str(), &info) != 0) return 0;
+  mix(&info.st_mode, sizeof info.st_mode);
+  mix(&info.st_size, sizeof info.st_size);
+  const int descriptor =
+      S_ISREG(info.st_mode) ? ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC) : -1;
+  if (descriptor < 0) {
+    mix(&info.st_ino, sizeof info.st_ino);
+    mix(&info.st_mtim, sizeof info.st_mtim);
+    return hash;
+  }
+  std::array<uint8_t, 65536> bytes;
+  const ssize_t got = ::read(descriptor, bytes.data(), bytes.size());
+  ::close(descriptor);
+  if (got > 0) mix(bytes.data(), static_cast<size_t>(got));
+  return hash;
+}
+
 }  // namespace
+
+void DosFiles::Hold() {
+  if (holds_++ > 0) return;
+  lock_ = ::open(directory_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (lock_ < 0) return;  // no directory, no files to guard
+  while (::flock(lock_, LOCK_EX) != 0 && errno == EINTR) {
+  }
+}
+
+void DosFiles::Release() {
+  if (holds_ == 0 || --holds_ > 0) return;
+  for (const std::string& name : names_) at_hold_end_[name] = StateOf(PathOf(name));
+  if (lock_ >= 0) ReleaseLock();
+}
+
+void DosFiles::ReleaseLock() {
+  ::close(lock_);  // which lets go of the lock
+  lock_ = -1;
+}
+
+bool DosFiles::ChangedSinceHold(std::string_view name) const {
+  const auto known = at_hold_end_.find(std::string(name));
+  return known == at_hold_end_.end() || known->second != StateOf(PathOf(name));
+}
 
 bool DosFiles::AcceptableName(std::string_view name) {
   if (name.empty() || name.size() > 12 || name.front() == '.') return false;
@@ -61,21 +111,30 @@ bool DosFiles::AcceptableName(std::string_view name) {
 
 FileHandle DosFiles::Open(std::string_view name, bool create) {
   if (!AcceptableName(name)) return kNoFile;
+  names_.emplace(name);
   for (size_t i = 0; i < open_.size(); ++i) {
     if (open_[i].descriptor >= 0) continue;
     const std::string path = PathOf(name);
-    const Entry entry = Inspect(path);
+    Entry entry = Inspect(path);
     if (entry == Entry::kNotOurs || (create && entry == Entry::kMissing && !TakesNewNames(directory_))) {
       return kNoFile;
     }
+    // A file created is a new one: what stood by its name goes first, for it may be a hard
+    // link to a file outside the directory, which cutting and writing would change. Where no
+    // name can be taken away, an old file is cut where it lies, if it is nowhere else.
+    if (create && entry == Entry::kOurs && TakesNewNames(directory_)) {
+      if (::unlink(path.c_str()) != 0) return kNoFile;
+      entry = Entry::kMissing;
+    }
+    const int made = entry == Entry::kMissing ? O_CREAT | O_EXCL : O_TRUNC;
     // O_NOFOLLOW: a link put in place since the look above is refused, not followed.
-    const int flags = (create ? O_RDWR | O_CREAT | O_TRUNC : O_RDWR) | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK;
+    const int flags = (create ? O_RDWR | made : O_RDWR) | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK;
     const int descriptor = ::open(path.c_str(), flags, 0644);
     if (descriptor < 0) return kNoFile;
     // Only a plain file: a pipe or a device by that name would make the machine wait on the
     // outside world.
     struct stat info {};
-    if (::fstat(descriptor, &info) != 0 || !S_ISREG(info.st_mode)) {
+    if (::fstat(descriptor, &info) != 0 || !S_ISREG(info.st_mode) || (create && info.st_nlink != 1)) {
       ::close(descriptor);
       return kNoFile;
     }
@@ -144,16 +203,19 @@ bool DosFiles::Commit(FileHandle file) {
 }
 
 bool DosFiles::Rename(std::string_view from, std::string_view to) {
-  if (!AcceptableName(from) || !AcceptableName(to) || !TakesNewNames(directory_)) return false;
+  if (!AcceptableName(from) || !AcceptableName(to)) return false;
+  names_.emplace(from);
+  names_.emplace(to);
+  if (!TakesNewNames(directory_)) return false;
   const std::string old_path = PathOf(from), new_path = PathOf(to);
   struct stat source {}, target {};
   if (::lstat(old_path.c_str(), &source) != 0 || !S_ISREG(source.st_mode)) return false;
   const Entry replaced = Inspect(new_path);
   if (replaced == Entry::kNotOurs) return false;
   if (replaced == Entry::kOurs) {
-    if (::lstat(new_path.c_str(), &target) != 0 || ::chmod(old_path.c_str(), target.st_mode & 07777) != 0) {
-      return false;
-    }
+    if (::lstat(new_path.c_str(), &target) != 0) return false;
+    KeepOwner(old_path, target.st_uid, target.st_gid, to);
+    if (::chmod(old_path.c_str(), target.st_mode & 07777) != 0) return false;
   }
   if (::rename(old_path.c_str(), new_path.c_str()) != 0) return false;
   CommitDirectory(directory_);
@@ -161,8 +223,22 @@ bool DosFiles::Rename(std::string_view from, std::string_view to) {
   return true;
 }
 
+// The file that replaces another belongs to the old one's owner and group, so that they can
+// still read it; the user is told what could not be kept.
+void DosFiles::KeepOwner(const std::string& path, uint32_t user, uint32_t group, std::string_view name) {
+  struct stat made {};
+  if (::lstat(path.c_str(), &made) != 0 || (made.st_uid == user && made.st_gid == group)) return;
+  if (::lchown(path.c_str(), user, group) == 0) return;
+  const bool group_kept = ::lchown(path.c_str(), static_cast<uid_t>(-1), group) == 0;
+  std::string lost = made.st_uid != user ? "user " + std::to_string(user) : "";
+  if (!group_kept && made.st_gid != group) lost += (lost.empty() ? "group " : " and group ") + std::to_string(group);
+  if (!lost.empty()) Notice(std::string(name) + " is saved, but no longer belongs to " + lost + " as it did");
+}
+
 bool DosFiles::Delete(std::string_view name) {
-  if (!AcceptableName(name) || !TakesNewNames(directory_)) return false;
+  if (!AcceptableName(name)) return false;
+  names_.emplace(name);
+  if (!TakesNewNames(directory_)) return false;
   const std::string path = PathOf(name);
   if (Inspect(path) != Entry::kOurs || ::unlink(path.c_str()) != 0) return false;
   trace_("file delete " + std::string(name));

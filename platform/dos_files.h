@@ -3,7 +3,9 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -16,10 +18,15 @@ class DosFiles {
  public:
   // Each file event goes to `trace` as the trace line's event word and details.
   using TraceSink = std::function<void(std::string_view)>;
+  // What the user is told about the host's files, which a DOS program never had to say.
+  using NoticeSink = std::function<void(std::string_view)>;
 
-  DosFiles(std::string directory, TraceSink trace)
-      : directory_(std::move(directory)), trace_(std::move(trace)) {}
-  ~DosFiles() { CloseAll(); }
+  DosFiles(std::string directory, TraceSink trace, NoticeSink notice = {})
+      : directory_(std::move(directory)), trace_(std::move(trace)), notice_(std::move(notice)) {}
+  ~DosFiles() {
+    CloseAll();
+    if (lock_ >= 0) ReleaseLock();
+  }
   DosFiles(const DosFiles&) = delete;
   DosFiles& operator=(const DosFiles&) = delete;
 
@@ -34,6 +41,13 @@ class DosFiles {
   bool Rename(std::string_view from, std::string_view to);
   bool Delete(std::string_view name);
 
+  // Holds nest; the outermost one locks the directory against every other machine's hold.
+  void Hold();
+  void Release();
+  // Whether the entry `name` differs from what it was when the last hold ended (true when no
+  // hold has ended yet): another program wrote, replaced or removed it meanwhile.
+  bool ChangedSinceHold(std::string_view name) const;
+
   // For tests: the next read delivers at most `bytes`, as from a file cut short meanwhile.
   void ShortenNextRead(size_t bytes) { next_read_limit_ = bytes; }
 
@@ -46,10 +60,20 @@ class DosFiles {
     std::string name;
   };
   OpenFile* Find(FileHandle file);
+  void KeepOwner(const std::string& path, uint32_t user, uint32_t group, std::string_view name);
+  void ReleaseLock();
+  void Notice(const std::string& text) const {
+    if (notice_) notice_(text);
+  }
   std::string PathOf(std::string_view name) const { return directory_ + "/" + std::string(name); }
 
   std::string directory_;
   TraceSink trace_;
+  NoticeSink notice_;
+  int holds_ = 0;
+  int lock_ = -1;                           // the directory, locked while held
+  std::set<std::string> names_;             // every name the program has used
+  std::map<std::string, uint64_t> at_hold_end_;  // their states when the last hold ended
   std::array<OpenFile, 15> open_{};
   std::optional<size_t> next_read_limit_;
 };

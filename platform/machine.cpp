@@ -27,7 +27,9 @@ Machine::Machine(const MachineConfig& config, Host& host)
       keyboard_(scheduler_, [this] { pic_.Raise(1); }),
       video_(config.display_code),
       mouse_(config.mouse),
-      files_(std::make_unique<DosFiles>(config_.file_directory, [this](std::string_view event) { Trace(event); })) {
+      files_(std::make_unique<DosFiles>(
+          config_.file_directory, [this](std::string_view event) { Trace(event); },
+          [this](std::string_view text) { Notice(text); })) {
   current_ = this;
   video_.Reset();
   bios_data_[bda::kEquipment] = 0xF8;  // COM1 at 3F8h, as the first word of the area says
@@ -47,6 +49,15 @@ Machine::Machine(const MachineConfig& config, Host& host)
 
 Machine::~Machine() {
   if (current_ == this) current_ = nullptr;
+}
+
+void Host::Notice(std::string_view text) {
+  std::fprintf(stderr, "krablo: %.*s\n", static_cast<int>(text.size()), text.data());
+}
+
+// Each word once a run, however often its cause comes back.
+void Machine::Notice(std::string_view text) {
+  if (notices_.emplace(text).second) host_.Notice(text);
 }
 
 void Machine::Trace(std::string_view event) {
@@ -106,6 +117,7 @@ void Machine::SpendThroughEvents(Clocks cost) {
 }
 
 void Machine::PayVideoWrites(size_t bytes) {
+  video_.CountWrite();
   video_bytes_unpaid_ += bytes;
   const Clocks clocks = video_bytes_unpaid_ / cost::kVideoBytesPerClock;
   video_bytes_unpaid_ %= cost::kVideoBytesPerClock;

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -35,6 +36,8 @@ class Host {
   // the wall clock here and hands over input.
   virtual void BeforeTimePasses(Clocks /*now*/, Clocks /*next*/) {}
   virtual void ConsoleOutput(std::string_view text) = 0;
+  // A word to the user about the host's files, outside the program's own output.
+  virtual void Notice(std::string_view text);
   // The program has ended (its exit chain has run); never returns.
   [[noreturn]] virtual void ProgramEnded(int code) = 0;
 };
@@ -78,6 +81,8 @@ class Machine {
   // screen alone calls the mouse driver each time it wakes.
   bool tracing() const { return static_cast<bool>(trace_); }
   void Trace(std::string_view event);
+  // Tells the host `text`, the first time only.
+  void Notice(std::string_view text);
 
   // Speaker PCM rendered up to now.
   void TakeAudio(std::vector<int16_t>& out);
@@ -165,6 +170,7 @@ class Machine {
   Video video_;
   MouseDriver mouse_;
   std::unique_ptr<DosFiles> files_;
+  std::set<std::string, std::less<>> notices_;
   std::array<InterruptHandler, 256> vectors_{};
   std::array<uint8_t, 256> bios_data_{};
   uint8_t port_b_ = 0;

@@ -117,6 +117,7 @@ void Video::LoadDacBlock(uint16_t first, uint16_t count, const uint8_t* data) {
 
 void Video::Teletype(char c) {
   if (graphics()) return;
+  CountWrite();
   switch (c) {
     case '\r': cursor_column_ = 0; return;
     case '\n': ++cursor_row_; break;

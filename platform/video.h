@@ -38,6 +38,11 @@ class Video {
   // Bumped on every change of what the display shows through the BIOS (mode, DAC); hosts
   // compare memory themselves.
   uint64_t generation() const { return generation_; }
+  // Bumped whenever the program writes video memory through the machine (a drawing primitive
+  // paying for its bytes, the BIOS teletype), so that a look at an unwritten screen costs
+  // nothing. A copy straight into memory is not counted.
+  uint64_t writes() const { return writes_; }
+  void CountWrite() { ++writes_; }
 
   // The mode 13h default palette the BIOS loads on a mode set.
   static const std::array<uint8_t, 768>& DefaultPalette();
@@ -54,6 +59,7 @@ class Video {
   int cursor_column_ = 0;
   int cursor_row_ = 0;
   uint64_t generation_ = 0;
+  uint64_t writes_ = 0;
   std::array<uint8_t, kFrameBufferBytes> frame_buffer_{};
   std::array<uint8_t, kTextPageBytes> text_page_{};
   std::array<uint8_t, 768> dac_{};

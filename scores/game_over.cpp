@@ -6,6 +6,7 @@
 #include "graphics/screen.h"
 #include "mouse/mouse_service.h"
 #include "platform/cpu.h"
+#include "platform/dos.h"
 #include "playfield/board.h"
 #include "sound/console_keys.h"
 #include "sound/delay.h"
@@ -96,6 +97,7 @@ void GameOverStep(const ScoreEntry& finished) {
   Look();
   ForgetInput();
   StoredOptions stored;
+  const platform::FolderHold hold;  // no other program's save comes between the reading and this one's
   LoadScoreFile(stored.start_level, stored.start_height, stored.crush_mode, stored.name, HighScores);
   EnterScore(finished, stored);
 }

@@ -9,6 +9,7 @@
 
 NameField PlayerName;
 ScoreTable HighScores{};
+bool ScoreFileWithheld = false;
 
 namespace {
 
@@ -59,6 +60,9 @@ namespace {
 constexpr const char* kScoreFileName = "KRABLO.HST";
 constexpr const char* kTemporaryName = "KRABLO.$$$";
 constexpr const char* kBadCopyName = "KRABLO.BAD";
+constexpr const char* kWithheldNotice =
+    "KRABLO.HST is not a score file and cannot be kept aside as KRABLO.BAD: the game leaves it as it is and "
+    "saves nothing this time";
 
 constexpr size_t kNameBytes = 1 + kLongestName;
 constexpr size_t kNameOffset = 3;
@@ -175,6 +179,8 @@ bool ReadWholeImage(platform::FileHandle file, FileImage& image) {
 
 void LoadScoreFile(uint8_t& start_level, uint8_t& start_height, uint8_t& crush_mode, NameField& name,
                    ScoreTable& table) {
+  const platform::FolderHold hold;
+  ScoreFileWithheld = false;
   const platform::FileHandle file = platform::OpenFile(kScoreFileName);
   if (file != platform::kNoFile) {
     FileImage image{};
@@ -185,7 +191,11 @@ void LoadScoreFile(uint8_t& start_level, uint8_t& start_height, uint8_t& crush_m
       return;
     }
     // A file of another size may still be somebody's table: it is put aside, never overwritten.
-    if (!platform::RenameFile(kScoreFileName, kBadCopyName)) return;
+    if (!platform::RenameFile(kScoreFileName, kBadCopyName)) {
+      ScoreFileWithheld = true;
+      platform::Notice(kWithheldNotice);
+      return;
+    }
   }
   const ScoreTable empty{};
   if (!StoreImage(MakeImage(0, 0, 0, NameField{}, empty))) return;
@@ -198,5 +208,18 @@ void LoadScoreFile(uint8_t& start_level, uint8_t& start_height, uint8_t& crush_m
 
 void SaveScoreFile(uint8_t start_level, uint8_t start_height, uint8_t crush_mode, std::string_view name,
                    const ScoreTable& table) {
+  const platform::FolderHold hold;
+  if (ScoreFileWithheld) return;
   StoreImage(MakeImage(start_level, start_height, crush_mode, MakeName(name), table));
+}
+
+void SaveOverStoredTable(uint8_t start_level, uint8_t start_height, uint8_t crush_mode, std::string_view name,
+                         ScoreTable& table) {
+  const platform::FolderHold hold;
+  if (platform::FileChangedSinceHold(kScoreFileName)) {
+    uint8_t stored_level = 0, stored_height = 0, stored_crush_mode = 0;
+    NameField stored_name;
+    LoadScoreFile(stored_level, stored_height, stored_crush_mode, stored_name, table);
+  }
+  SaveScoreFile(start_level, start_height, crush_mode, name, table);
 }

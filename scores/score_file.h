@@ -55,12 +55,24 @@ extern const std::array<uint8_t, 1 + kLongestName> SwitchKey;
 // from ScrambleStart by ScrambleStep; a second call with the same key gives them back.
 void Scramble(uint8_t* buffer, const uint8_t* key, size_t count);
 
+// Set by each load that finds a file which is no score file and cannot be put aside: the saves
+// leave it alone until a load finds the file usable again.
+extern bool ScoreFileWithheld;
+
+// Each of the calls below holds the folder while it reads and writes (platform::FolderHold).
+
 // Fills all five from the file. Where there is no usable file the defaults (level 0, height 0,
 // CrushMode Off, no name, an empty table) take their place and are written as a fresh file; a
-// file of the wrong size, or one whose read comes back short, is kept as KRABLO.BAD first. Where no file can be written at all, the
-// five keep what they hold. Out-of-range values read are brought into their ranges.
+// file of the wrong size, or one whose read comes back short, is kept as KRABLO.BAD first, and
+// where it cannot be, the five keep what they hold, the file is left as it is and the user is
+// told once. Where no file can be written at all, the five keep what they hold. Out-of-range
+// values read are brought into their ranges.
 void LoadScoreFile(uint8_t& start_level, uint8_t& start_height, uint8_t& crush_mode, NameField& name,
                    ScoreTable& table);
 // Writes the file whole or not at all: a reader finds the old file or the new one.
 void SaveScoreFile(uint8_t start_level, uint8_t start_height, uint8_t crush_mode, std::string_view name,
                    const ScoreTable& table);
+// The save at exit: the options and the name over the table as the file holds it now, which
+// another program on the same folder may have changed since; `table` becomes that table.
+void SaveOverStoredTable(uint8_t start_level, uint8_t start_height, uint8_t crush_mode, std::string_view name,
+                         ScoreTable& table);

@@ -11,6 +11,7 @@ namespace {
 
 constexpr uint16_t kRowHeight = 19;
 constexpr uint16_t kRightEdge = 205;
+constexpr uint16_t kNameToScore = 4;  // the least room between a name and its score
 
 constexpr uint8_t kFirstNameColour = 44;  // each plain row's name has a colour of its own
 constexpr uint8_t kCountsShade = 26;
@@ -49,8 +50,10 @@ void DrawRow(uint16_t i, const ScoreEntry& e, bool highlighted) {
   const uint8_t score_colour = highlighted ? 15 : 29;
   const uint8_t counts_colour = highlighted ? 8 : 28;
   const std::string title = std::to_string(i + 1) + ". " + std::string(e.Name.Text());
-  DrawText(7, t + 29, title, name_colour, 0, GameFont);
-  DrawRightAligned(kRightEdge, t + 29, std::to_string(e.Score), score_colour, 0);
+  const std::string score = std::to_string(e.Score);
+  const auto score_x = static_cast<uint16_t>(kRightEdge - TextWidth(score, GameFont));
+  DrawTextWithin(7, t + 29, title, static_cast<uint16_t>(score_x - kNameToScore), name_colour, 0, GameFont);
+  DrawText(score_x, t + 29, score, score_colour, 0, GameFont);
   const auto y = static_cast<uint16_t>(t + 38);
   DrawRightAligned(kLevelEnd, y, std::to_string(e.Level), counts_colour, kCountsShade);
   DrawRightAligned(kLinesEnd, y, std::to_string(e.Lines), counts_colour, kCountsShade);

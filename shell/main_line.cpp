@@ -16,6 +16,7 @@
 #include "scores/game_over.h"
 #include "scores/score_file.h"
 #include "shell/hot_spots.h"
+#include "shell/name_entry.h"
 #include "shell/switches.h"
 #include "shell/title_frame.h"
 #include "shell/title_phase.h"
@@ -75,6 +76,7 @@ void StartUp() {
   IconPhase = 0;
   HighlightRow = kNoGameYet;
   LoadScoreFile(StartLevel, StartHeight, CrushMode, PlayerName, HighScores);
+  FitNameToField(PlayerName);
   TitleButtons = BuildTitleButtons();
   TitleShowsTitle = true;
 }
@@ -96,7 +98,7 @@ void RunOuterLoop() {
 
 // Everything a normal exit does before the exit sound.
 void LeaveProgram() {
-  SaveScoreFile(StartLevel, StartHeight, CrushMode, PlayerName.Text(), HighScores);
+  SaveOverStoredTable(StartLevel, StartHeight, CrushMode, PlayerName.Text(), HighScores);
   FreeHotSpots(TitleButtons);
   TitleButtons = nullptr;
   FreeFont(GameFont);

@@ -47,6 +47,10 @@ void AppendCharacter(uint8_t ch) {
 
 }  // namespace
 
+void FitNameToField(NameField& name) {
+  while (NameWidth(name) >= kNameFieldWidth) --name.length;
+}
+
 void EditPlayerName(uint8_t key) {
   if (key == kBackspace) {
     RemoveLastCharacter();

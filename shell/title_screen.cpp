@@ -11,6 +11,7 @@
 namespace {
 
 constexpr uint16_t kHallOfFameX = 67;
+constexpr uint16_t kHallOfFameEnd = 205;  // the first x past the lines' box
 constexpr uint16_t kBestY = 153;
 constexpr uint16_t kCrusherY = 167;
 constexpr uint16_t kTypistY = 181;
@@ -37,12 +38,14 @@ void DrawCentred(uint16_t centre, uint16_t y, std::string_view text) {
   DrawText(static_cast<uint16_t>(centre - TextWidth(text, GameFont) / 2), y, text, kBoxText, kBoxShade, GameFont);
 }
 
+void DrawFamousName(uint16_t y, const ScoreEntry& entry) {
+  DrawTextWithin(kHallOfFameX, y, entry.Name.Text(), kHallOfFameEnd, kBoxText, kBoxShade, GameFont);
+}
+
 void DrawHallOfFame(const ScoreTable& table) {
-  DrawText(kHallOfFameX, kBestY, table[0].Name.Text(), kBoxText, kBoxShade, GameFont);
-  DrawText(kHallOfFameX, kCrusherY, Leader(table, &ScoreEntry::CrushedCount).Name.Text(), kBoxText, kBoxShade,
-           GameFont);
-  DrawText(kHallOfFameX, kTypistY, Leader(table, &ScoreEntry::KeyPresses).Name.Text(), kBoxText, kBoxShade,
-           GameFont);
+  DrawFamousName(kBestY, table[0]);
+  DrawFamousName(kCrusherY, Leader(table, &ScoreEntry::CrushedCount));
+  DrawFamousName(kTypistY, Leader(table, &ScoreEntry::KeyPresses));
 }
 
 }  // namespace

@@ -12,7 +12,7 @@ constexpr size_t kTextCells = kTextColumns * kTextRows * 2;
 
 }  // namespace
 
-bool DisplayWatch::Changed(Machine& machine) {
+DisplayWatch::Shown DisplayWatch::ShownNow(Machine& machine) {
   const MouseDriver& mouse = machine.mouse();
   const Video& video = machine.video();
   Shown now;
@@ -28,6 +28,17 @@ bool DisplayWatch::Changed(Machine& machine) {
     now.hot_y = mouse.hot_y();
     now.shape = mouse.shape();
   }
+  return now;
+}
+
+bool DisplayWatch::Marked(Machine& machine) const {
+  return first_ || machine.video().writes() != writes_ || !(ShownNow(machine) == shown_);
+}
+
+bool DisplayWatch::Changed(Machine& machine) {
+  const Video& video = machine.video();
+  const Shown now = ShownNow(machine);
+  writes_ = video.writes();
   const uint8_t* memory = video.graphics() ? video.frame_buffer() : video.text_page();
   const size_t bytes = video.graphics() ? kPixels : kTextCells;
   const bool changed = first_ || !(now == shown_) || memory_.size() != bytes ||

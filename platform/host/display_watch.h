@@ -12,6 +12,10 @@ class DisplayWatch {
  public:
   // True the first time, and whenever anything shown differs from the last call.
   bool Changed(Machine& machine);
+  // Something shown may have changed since the last call of Changed: video memory was
+  // written through the machine, or the mode, the DAC, the cursor or the pointer moved. Costs
+  // a few comparisons, where Changed compares the whole screen.
+  bool Marked(Machine& machine) const;
   // A mode set clears the new mode's memory, which the program fills only afterwards: a
   // switch of mode is fit to show once the program waits, so that neither the cleared page
   // nor a half-drawn one comes between the picture before and the picture after.
@@ -30,8 +34,11 @@ class DisplayWatch {
     bool operator==(const Shown&) const = default;
   };
 
+  static Shown ShownNow(Machine& machine);
+
   bool first_ = true;
   Shown shown_;
+  uint64_t writes_ = 0;  // the video memory's write count at the last look
   std::vector<uint8_t> memory_;
 };
 

@@ -9,7 +9,7 @@ namespace platform {
 
 class Pacer {
  public:
-  // How far the machine may run ahead of the wall clock.
+  // How far ahead of the wall clock a wait for the machine ends.
   static constexpr int64_t kLeadMicros = 1000;
   // How far it may fall behind before it is let off the time it lost instead of racing.
   static constexpr int64_t kStallMicros = 100000;

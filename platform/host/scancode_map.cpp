@@ -6,8 +6,6 @@
 namespace platform {
 namespace {
 
-constexpr Key Grey(uint8_t code) { return static_cast<Key>(kExtendedKey | code); }
-
 struct UsageKey {
   int usage;
   Key key;
@@ -31,15 +29,15 @@ constexpr UsageKey kUsageKeys[] = {
     {58, 0x3B},   {59, 0x3C},   {60, 0x3D},   {61, 0x3E},   {62, 0x3F},   {63, 0x40},  // F1-F6
     {64, 0x41},   {65, 0x42},   {66, 0x43},   {67, 0x44},   {68, 0x57},   {69, 0x58},  // F7-F12
     {71, 0x46},                                                                      // Scroll Lock
-    {73, Grey(0x52)}, {74, Grey(0x47)}, {75, Grey(0x49)},            // Insert Home PgUp
-    {76, Grey(0x53)}, {77, Grey(0x4F)}, {78, Grey(0x51)},            // Delete End PgDn
-    {79, Grey(0x4D)}, {80, Grey(0x4B)}, {81, Grey(0x50)}, {82, Grey(0x48)},  // Right Left Down Up
-    {83, 0x45},   {84, Grey(0x35)}, {85, 0x37}, {86, 0x4A}, {87, 0x4E}, {88, Grey(0x1C)},  // Num / * - + Enter
+    {73, GreyKey(0x52)}, {74, GreyKey(0x47)}, {75, GreyKey(0x49)},            // Insert Home PgUp
+    {76, GreyKey(0x53)}, {77, GreyKey(0x4F)}, {78, GreyKey(0x51)},            // Delete End PgDn
+    {79, GreyKey(0x4D)}, {80, GreyKey(0x4B)}, {81, GreyKey(0x50)}, {82, GreyKey(0x48)},  // Right Left Down Up
+    {83, 0x45},   {84, GreyKey(0x35)}, {85, 0x37}, {86, 0x4A}, {87, 0x4E}, {88, GreyKey(0x1C)},  // Num / * - + Enter
     {89, 0x4F},   {90, 0x50},   {91, 0x51},   {92, 0x4B},   {93, 0x4C},   {94, 0x4D},  // keypad 1-6
     {95, 0x47},   {96, 0x48},   {97, 0x49},   {98, 0x52},   {99, 0x53},  // keypad 7-9, 0, period
     {100, 0x56},                                     // the ISO key beside left Shift
     {224, 0x1D},  {225, 0x2A},  {226, 0x38},        // left Ctrl, Shift, Alt
-    {228, Grey(0x1D)}, {229, 0x36}, {230, Grey(0x38)},  // right Ctrl, Shift, Alt
+    {228, GreyKey(0x1D)}, {229, 0x36}, {230, GreyKey(0x38)},  // right Ctrl, Shift, Alt
 };
 
 constexpr int kUsageCount = 232;

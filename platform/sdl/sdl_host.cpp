@@ -1,6 +1,5 @@
 #include "platform/sdl/sdl_host.h"
 
-#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -9,8 +8,8 @@
 #include <poll.h>
 
 #include "platform/close_signals.h"
+#include "platform/script/script_commands.h"
 #include "platform/script/script_input.h"
-#include "platform/host/wall_clock.h"
 #include "platform/sdl/screenshot.h"
 #include "platform/sdl/sdl_display_loss.h"
 #include "shell/main_line.h"
@@ -26,7 +25,8 @@ void SleepWithoutDisplay(int milliseconds) { poll(nullptr, 0, milliseconds); }
 
 }  // namespace
 
-DesktopHost::DesktopHost(const MachineConfig& config) : machine_(config, *this), input_(machine_, window_) {}
+DesktopHost::DesktopHost(const MachineConfig& config)
+    : machine_(config, *this), loop_(machine_, *this), input_(machine_, window_) {}
 
 bool DesktopHost::Record(const std::string& path) {
   if (!recorder_.Open(path, machine_.config().time_of_day_ticks, machine_.config().command_line)) return false;
@@ -36,7 +36,7 @@ bool DesktopHost::Record(const std::string& path) {
 
 void DesktopHost::Replay(const std::vector<script::ScriptAction>& script, int speed) {
   replaying_ = true;
-  pacer_.SetSpeed(speed);
+  loop_.SetSpeed(speed);
   // The sound would come faster than the loudspeaker plays it.
   if (speed > 1) machine_.SetSpeakerEnabled(false);
   for (const platform::script::ScriptAction& action : script) {
@@ -54,7 +54,6 @@ bool DesktopHost::Open(const DesktopOptions& options, const DesktopSettings& set
   WatchDisplay(window_.sdl_window());
   SDL_ShowCursor(SDL_DISABLE);
   SDL_StartTextInput();
-  frame_period_ = 1000000 / window_.refresh_rate();
   machine_.SetSpeakerEnabled(settings.sound && audio_.Open());
   // Without SDL's game controllers the game plays from the keyboard alone.
   GamePads::Start();
@@ -62,91 +61,49 @@ bool DesktopHost::Open(const DesktopOptions& options, const DesktopSettings& set
 }
 
 void DesktopHost::Run() {
-  pacer_.Start(machine_.now(), WallMicros());
-  PushPaceTick(machine_.now());
+  loop_.Start(1000000 / window_.refresh_rate());
   KrabloMain();
 }
 
-void DesktopHost::PaceTick(Clocks when) {
-  WaitFor(when, false);
-  PushPaceTick(when);
+Clocks DesktopHost::PaceInterval() { return kPaceInterval; }
+
+void DesktopHost::PlaySound() {
+  machine_.TakeAudio(samples_);
+  audio_.Play(samples_);
+  samples_.clear();
 }
 
-void DesktopHost::PushPaceTick(Clocks after) {
-  machine_.scheduler().Cancel(pace_event_);
-  pace_event_ = machine_.scheduler().At(after + kPaceInterval, [this](Clocks when) { PaceTick(when); });
+void DesktopHost::Present(const RgbImage& frame, const std::vector<uint8_t>& fresh_rows) {
+  if (!DisplayLost()) window_.Present(frame, fresh_rows);
 }
 
-void DesktopHost::BeforeTimePasses(Clocks now, Clocks next) {
-  // The program waits for what comes next: the wall clock is the machine's pace until then.
-  machine_.scheduler().Cancel(pace_event_);
-  next = machine_.scheduler().NextTime().value_or(now);
-  WaitFor(next, true);
-  PushPaceTick(std::max(now, next));
+bool DesktopHost::InputWaiting(int64_t wall_micros) {
+  if (!DisplayLost()) events_.Pump(wall_micros, input_.pads_plugged());
+  const bool closing = CloseSignalsCaught() != close_signals_served_ || window_closed_;
+  return closing || (!display_gone_ && EventsQueued());
 }
 
-void DesktopHost::WaitFor(Clocks target, bool program_waits) {
-  for (;;) {
-    const int64_t wall = WallMicros();
-    pacer_.CatchUp(machine_.now(), wall);
-    if (Serve(wall, program_waits)) return;
-    // Waits come in whole milliseconds: less than one to go is near enough.
-    int64_t wait = pacer_.WaitBefore(target, wall);
-    if (wait < 1000) return;
-    // A picture changed, or one the machine may have changed since the last look, is due
-    // when the next frame is.
-    const bool look_due = frame_pending_ || machine_.now() != watched_at_;
-    if (look_due && next_frame_ > wall) wait = std::min(wait, next_frame_ - wall);
-    const int wait_ms = std::max(1, static_cast<int>(wait / 1000));
-    if (display_gone_) {
-      SleepWithoutDisplay(wait_ms);
-    } else if (!program_waits) {
-      // A loop that never halts takes no input: it only keeps its pace.
-      SDL_Delay(static_cast<Uint32>(wait_ms));
-    } else {
-      events_.Wait(wait_ms);
-    }
+void DesktopHost::Wait(int milliseconds, bool program_waits) {
+  if (DisplayLost()) {
+    SleepWithoutDisplay(milliseconds);
+  } else if (!program_waits) {
+    // A loop that never halts takes no input: it only keeps its pace.
+    SDL_Delay(static_cast<Uint32>(milliseconds));
+  } else {
+    events_.Wait(milliseconds);
   }
 }
 
-// Input goes to the machine in an event one clock on, so that the machine takes it where it
-// waits and a replay, whose events come at their times, gives it to the machine at the same
-// point of the program.
-bool DesktopHost::Serve(int64_t wall, bool program_waits) {
-  // The window or the display gone is the window's close, once; the display is not touched again.
+bool DesktopHost::DisplayLost() {
   if (!display_gone_ && DisplayGone()) {
     display_gone_ = true;
     window_closed_ = true;
   }
-  PlaySound();
-  if (!display_gone_) ShowPicture(wall, program_waits);
-  if (!program_waits || hand_over_due_) return false;
-  if (!display_gone_) events_.Pump(wall, input_.pads_plugged());
-  const bool closing = CloseSignalsCaught() != close_signals_served_ || window_closed_;
-  if (!closing && (display_gone_ || !EventsQueued())) {
-    return false;
-  }
-  hand_over_due_ = true;
-  machine_.scheduler().At(machine_.now() + 1, [this](Clocks) { HandOver(); });
-  return true;
-}
-
-// The picture changes only while the machine runs, and it runs only while time passes; it is
-// looked at no more often than a frame can be shown (the sample player halts 22,000 times a
-// second). A new mode waits until the program has drawn its first picture in it.
-void DesktopHost::ShowPicture(int64_t wall, bool program_waits) {
-  const bool settled = watch_.Settled(machine_, program_waits);
-  if (settled && !frame_pending_ && machine_.now() != watched_at_ && wall >= next_frame_) {
-    watched_at_ = machine_.now();
-    frame_pending_ = watch_.Changed(machine_);
-  }
-  frame_pending_ = frame_pending_ || window_.repaint_pending();
-  if (settled && frame_pending_ && wall >= next_frame_) PresentFrame(wall);
+  return display_gone_;
 }
 
 void DesktopHost::HandOver() {
-  hand_over_due_ = false;
-  if (!display_gone_) {
+  if (!DisplayLost()) {
     SDL_Event event;
     while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1) HandleEvent(event);
     input_.FlushMotion();
@@ -157,14 +114,8 @@ void DesktopHost::HandOver() {
   if (signals == close_signals_served_ && !window_closed_) return;
   close_signals_served_ = signals;
   window_closed_ = false;
-  recorder_.Note(machine_.now(), "close");
+  recorder_.Note(machine_.now(), script::words::kClose);
   machine_.RequestClose();
-}
-
-void DesktopHost::PlaySound() {
-  machine_.TakeAudio(samples_);
-  audio_.Play(samples_);
-  samples_.clear();
 }
 
 void DesktopHost::HandleEvent(const SDL_Event& event) {
@@ -190,15 +141,6 @@ void DesktopHost::HandleEvent(const SDL_Event& event) {
     case SDL_WINDOWEVENT_EXPOSED: window_.Repaint(); break;
     default: break;
   }
-}
-
-// A change goes to the screen as soon as it is seen, but no sooner than a frame of the display
-// after the last one.
-void DesktopHost::PresentFrame(int64_t wall) {
-  frame_pending_ = false;
-  next_frame_ = wall + frame_period_;
-  picture_.Update(machine_.video(), machine_.mouse());
-  window_.Present(picture_.frame(), picture_.fresh_rows());
 }
 
 void DesktopHost::TakeScreenshot() {

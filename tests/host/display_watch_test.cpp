@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
+#include "platform/memory.h"
+
 #include "tests/support/test_machine.h"
 
 namespace platform {
@@ -25,6 +29,31 @@ TEST_F(DisplayWatchTest, ANewModeIsShownOnlyOnceTheProgramWaits) {
     EXPECT_TRUE(watch.Settled(machine, true)) << "mode " << int{mode} << ", the program waits";
     ASSERT_TRUE(watch.Changed(machine));
     EXPECT_TRUE(watch.Settled(machine, false)) << "mode " << int{mode} << " on show";
+  }
+}
+
+// What the program writes through the machine marks the screen for a look, even where the
+// cursor ends where it was (a line fed at the bottom scrolls the page); a screen left alone is
+// not marked, so that looking at it costs nothing.
+TEST_F(DisplayWatchTest, WritesThroughTheMachineMarkTheScreenAndNothingElseDoes) {
+  struct Case {
+    const char* what;
+    std::function<void()> write;
+  };
+  const Case cases[] = {
+      {"a character", [this] { machine.video().Teletype('K'); }},
+      {"a line fed at the bottom", [this] { machine.video().Teletype('\n'); }},
+      {"a drawing primitive", [] { PayVideoWrites(1); }},
+      {"a mode set", [this] { machine.video().SetMode(0x13); }},
+  };
+  for (int i = 0; i < 25; ++i) machine.video().Teletype('\n');
+  DisplayWatch watch;
+  EXPECT_TRUE(watch.Marked(machine)) << "nothing looked at yet";
+  for (const Case& c : cases) {
+    watch.Changed(machine);
+    EXPECT_FALSE(watch.Marked(machine)) << "before " << c.what;
+    c.write();
+    EXPECT_TRUE(watch.Marked(machine)) << c.what;
   }
 }
 

@@ -93,6 +93,7 @@ struct Loaded {
 
 class ScoreFile : public krablo_test::MachineTest {
  protected:
+  ~ScoreFile() override { ScoreFileWithheld = false; }  // a run's withheld saves end with it
   Loaded Load() {
     Loaded got;
     LoadScoreFile(got.level, got.height, got.crush, got.name, got.table);

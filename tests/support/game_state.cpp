@@ -39,7 +39,7 @@ auto GameGlobals() {
       BossRequest, FreezeCharge, KeyPresses, PieceStats, CurrentKind, NextKind, CurrentShape, PieceColumn,
       PieceRow, GravityCount, LastTick, WalkerLatch, GameOver,
       // playfield/, walkers/, scores/
-      Board, WalkerList, WalkerCount, HighlightRow, PlayerName, HighScores,
+      Board, WalkerList, WalkerCount, HighlightRow, PlayerName, HighScores, ScoreFileWithheld,
       // mouse/
       MousePresent, MouseClicked, MouseEventX, MouseEventY, MouseEventButtons, PointerShowCount, MonoWorkaround,
       // sound/

@@ -15,11 +15,13 @@ namespace krablo_test {
 class TestHost : public platform::Host {
  public:
   void ConsoleOutput(std::string_view text) override { console.append(text); }
+  void Notice(std::string_view text) override { notices.emplace_back(text); }
   [[noreturn]] void ProgramEnded(int code) override {
     ADD_FAILURE() << "the program ended with code " << code << " inside a unit test";
     std::abort();
   }
   std::string console;
+  std::vector<std::string> notices;
 };
 
 class MachineTest : public ::testing::Test {

@@ -1,0 +1,121 @@
+#include "platform/host/paced_loop.h"
+
+#include <algorithm>
+
+namespace platform {
+namespace {
+
+// A sleep and its wake cost the host more than the machine's work between two halts of the
+// sample player: the machine runs on until a wait is worth a few of those, at most this much
+// ahead of its lead.
+constexpr int64_t kShortestWaitMicros = 4000;
+// While the machine runs on without sleeping, its sound is taken at least this often in
+// machine time: well within the shortest queue a host keeps.
+constexpr Clocks kSoundPiece = ClocksFromMs(5);
+
+}  // namespace
+
+void PacedLoop::Start(int64_t frame_period_micros) {
+  frame_period_ = frame_period_micros;
+  pacer_.Start(machine_.now(), adapter_.WallNow());
+  PushPaceTick(machine_.now());
+}
+
+void PacedLoop::PaceTick(Clocks when) {
+  WaitFor(when, false);
+  PushPaceTick(when);
+}
+
+// A game loop that never halts still reaches the host every pace interval; a wait that the
+// host does not pace is woken only by what comes next.
+void PacedLoop::PushPaceTick(Clocks after) {
+  machine_.scheduler().Cancel(pace_event_);
+  pace_event_ = machine_.scheduler().At(after + adapter_.PaceInterval(), [this](Clocks when) { PaceTick(when); });
+}
+
+// The program waits for what comes next: the wall clock is the machine's pace until then.
+void PacedLoop::BeforeTimePasses(Clocks now) {
+  const bool paced = adapter_.PacesWaits();
+  if (!paced) machine_.scheduler().Cancel(pace_event_);
+  WaitFor(machine_.scheduler().NextTime().value_or(now), true);
+  if (!paced) PushPaceTick(std::max(now, machine_.scheduler().NextTime().value_or(now)));
+}
+
+void PacedLoop::WaitFor(Clocks target, bool program_waits) {
+  for (;;) {
+    const int64_t wall = adapter_.WallNow();
+    pacer_.CatchUp(machine_.now(), wall);
+    if (Serve(wall, program_waits)) return;
+    const int64_t until_target = pacer_.WaitBefore(target, wall);
+    if (until_target < kShortestWaitMicros) return;
+    const int64_t wait = std::min(until_target, UntilNextLook(wall));
+    PlaySound();
+    adapter_.Wait(std::max(1, static_cast<int>(wait / 1000)), program_waits);
+  }
+}
+
+bool PacedLoop::Serve(int64_t wall, bool program_waits) {
+  if (machine_.now() - sound_taken_at_ >= kSoundPiece) PlaySound();
+  ShowPicture(wall, program_waits);
+  return program_waits && TakeInput(wall);
+}
+
+// The sound goes out in pieces, not at every turn of the host (the sample player halts 22,000
+// times a second), and whatever the machine made goes out before the host sleeps.
+void PacedLoop::PlaySound() {
+  sound_taken_at_ = machine_.now();
+  adapter_.PlaySound();
+}
+
+// Input goes to the machine in an event one clock on, so that the machine takes it where it
+// waits and a replay, whose events come at their times, gives it to the machine at the same
+// point of the program.
+bool PacedLoop::TakeInput(int64_t wall) {
+  if (hand_over_due_ || !adapter_.InputWaiting(wall)) return false;
+  hand_over_due_ = true;
+  machine_.scheduler().At(machine_.now() + 1, [this](Clocks) {
+    hand_over_due_ = false;
+    adapter_.HandOver();
+  });
+  return true;
+}
+
+// The picture changes only while the machine runs, and it runs only while time passes; it is
+// looked at no more often than a frame can be shown (the sample player halts 22,000 times a
+// second), and compared whole only when the machine marked it written, or once a frame for
+// what was copied into video memory unmarked. A new mode waits until the program has drawn
+// its first picture in it.
+void PacedLoop::ShowPicture(int64_t wall, bool program_waits) {
+  const bool settled = watch_.Settled(machine_, program_waits);
+  if (settled && !frame_pending_ && wall >= next_frame_ && LookDue(wall)) {
+    watched_at_ = machine_.now();
+    next_full_look_ = wall + frame_period_;
+    frame_pending_ = watch_.Changed(machine_);
+  }
+  frame_pending_ = frame_pending_ || adapter_.RepaintPending();
+  if (settled && frame_pending_ && wall >= next_frame_) PresentFrame(wall);
+}
+
+bool PacedLoop::LookDue(int64_t wall) {
+  return machine_.now() != watched_at_ && (wall >= next_full_look_ || watch_.Marked(machine_));
+}
+
+// A picture changed, or one the machine may have changed since the last look, is due when
+// the next frame is.
+int64_t PacedLoop::UntilNextLook(int64_t wall) {
+  if (!frame_pending_ && machine_.now() == watched_at_) return INT64_MAX;
+  const bool marked = frame_pending_ || watch_.Marked(machine_);
+  const int64_t at = marked ? next_frame_ : std::max(next_frame_, next_full_look_);
+  return at > wall ? at - wall : INT64_MAX;
+}
+
+// A change goes to the screen as soon as it is seen, but no sooner than a frame of the
+// display after the last one.
+void PacedLoop::PresentFrame(int64_t wall) {
+  frame_pending_ = false;
+  next_frame_ = wall + frame_period_;
+  picture_.Update(machine_.video(), machine_.mouse());
+  adapter_.Present(picture_.frame(), picture_.fresh_rows());
+}
+
+}  // namespace platform

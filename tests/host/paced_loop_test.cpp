@@ -1,0 +1,164 @@
+#include "platform/host/paced_loop.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <vector>
+
+#include "platform/cpu.h"
+#include "platform/memory.h"
+
+namespace platform {
+namespace {
+
+constexpr int64_t kFramePeriod = 16000;  // microseconds
+constexpr Clocks kMillisecond = ClocksFromMs(1);
+
+// A host whose wall clock moves only while the loop waits, and that writes down what the loop
+// asks of it.
+class FakeHost : public Host, public HostAdapter {
+ public:
+  void BeforeTimePasses(Clocks now, Clocks /*next*/) override { loop->BeforeTimePasses(now); }
+  void ConsoleOutput(std::string_view /*text*/) override {}
+  [[noreturn]] void ProgramEnded(int code) override {
+    ADD_FAILURE() << "the program ended with code " << code;
+    std::abort();
+  }
+
+  Clocks PaceInterval() override { return ClocksFromMs(5); }
+  bool PacesWaits() override { return false; }
+  void PlaySound() override {
+    ++sound_takes;
+    sound_taken_at = machine->now();
+  }
+  bool RepaintPending() override { return false; }
+  void Present(const RgbImage& /*frame*/, const std::vector<uint8_t>& /*fresh_rows*/) override {
+    presented.push_back(wall);
+  }
+  bool InputWaiting(int64_t /*wall_micros*/) override { return input_waits; }
+  void HandOver() override {
+    handed_at.push_back(machine->now());
+    input_waits = false;
+  }
+  void Wait(int milliseconds, bool /*program_waits*/) override {
+    wall += int64_t{milliseconds} * 1000;
+    waited += int64_t{milliseconds} * 1000;
+    ++waits;
+    if (sound_taken_at != machine->now()) ++sleeps_with_sound_left;
+  }
+  int64_t WallNow() override { return wall; }
+
+  PacedLoop* loop = nullptr;
+  Machine* machine = nullptr;
+  int64_t wall = 5000000;
+  int64_t waited = 0;  // microseconds the loop gave up
+  int waits = 0;
+  int sound_takes = 0;
+  Clocks sound_taken_at = 0;
+  int sleeps_with_sound_left = 0;  // the machine had made sound that was not taken yet
+  bool input_waits = false;
+  std::vector<int64_t> presented;  // the wall time of each frame
+  std::vector<Clocks> handed_at;   // the machine time of each hand-over
+};
+
+class PacedLoopTest : public ::testing::Test {
+ protected:
+  PacedLoopTest() {
+    host.loop = &loop;
+    host.machine = &machine;
+    loop.Start(kFramePeriod);
+  }
+
+  // As the program sets it: through the BIOS, whose call takes time.
+  static void SetGraphicsMode() {
+    Registers regs;
+    regs.ax = 0x0013;
+    Interrupt(0x10, regs);
+  }
+
+  // The program draws without halting: a pixel, paid for as a drawing primitive pays, then a
+  // millisecond of work.
+  void DrawFor(Clocks span) {
+    const Clocks until = machine.now() + span;
+    for (uint8_t colour = 1; machine.now() < until; ++colour) {
+      FrameBuffer()[0] = colour;
+      PayVideoWrites(1);
+      machine.Spend(kMillisecond);
+    }
+  }
+
+  FakeHost host;
+  Machine machine{MachineConfig{}, host};
+  PacedLoop loop{machine, host};
+};
+
+// A picture changing every millisecond reaches the screen once a frame, never faster, and
+// without waiting for the program to halt.
+TEST_F(PacedLoopTest, AChangingPictureIsShownOnceAFramePeriodAndNoSooner) {
+  SetGraphicsMode();
+  Halt();
+  ASSERT_EQ(host.presented.size(), 1u) << "the new mode, once the program waits";
+  DrawFor(ClocksFromMs(400));
+  ASSERT_GE(host.presented.size(), 20u) << "400 ms of drawing at a frame every 16 ms";
+  for (size_t i = 1; i < host.presented.size(); ++i) {
+    EXPECT_GE(host.presented[i] - host.presented[i - 1], kFramePeriod) << "frame " << i;
+  }
+}
+
+// A copy straight into video memory is not counted as a write, yet it shows within a frame
+// of the last look; a screen nobody wrote is not shown again.
+TEST_F(PacedLoopTest, AnUncountedWriteShowsWithinAFrameAndAStillScreenIsNotShownAgain) {
+  SetGraphicsMode();
+  Halt();
+  machine.Spend(ClocksFromMs(100));
+  ASSERT_EQ(host.presented.size(), 1u) << "nothing changed";
+  const int64_t written = host.wall;
+  FrameBuffer()[100] = 7;
+  machine.Spend(ClocksFromMs(100));
+  ASSERT_EQ(host.presented.size(), 2u);
+  EXPECT_LE(host.presented[1] - written, kFramePeriod + 5000) << "a frame and a pace tick at most";
+}
+
+// Input waits from the start; a loop that never halts keeps its pace but takes none, and the
+// first wait takes it one clock on.
+TEST_F(PacedLoopTest, InputIsHandedOverOnlyWhereTheProgramWaits) {
+  host.input_waits = true;
+  machine.Spend(ClocksFromMs(50));
+  EXPECT_GE(host.waited, 40000) << "the busy loop is paced";
+  EXPECT_TRUE(host.handed_at.empty()) << "handed over inside the busy loop";
+  const Clocks halted_at = machine.now();
+  Halt();
+  ASSERT_EQ(host.handed_at.size(), 1u);
+  EXPECT_EQ(host.handed_at[0], halted_at + 1);
+}
+
+// The host stalled for a second: the machine is let off the time it lost and goes on at the
+// wall clock's pace, instead of racing through a second of machine time.
+TEST_F(PacedLoopTest, AStallIsLetOffNotRaced) {
+  machine.Spend(ClocksFromMs(50));
+  host.wall += 1000000;
+  host.waited = 0;
+  machine.Spend(ClocksFromMs(200));
+  EXPECT_GE(host.waited, 190000) << "200 ms of machine time after the stall";
+  EXPECT_LE(host.waited, 200000);
+}
+
+// The sample player halts 22,000 times a second: the machine still keeps the wall clock's
+// pace, yet the host sleeps in a few long waits and takes the sound in pieces, not at every
+// halt.
+TEST_F(PacedLoopTest, AProgramHaltingAtTheSampleRateIsServedInPieces) {
+  OutPort(0x43, 0x34);  // timer 0, low then high byte, rate generator
+  OutPort(0x40, 54);    // about 22 kHz
+  OutPort(0x40, 0);
+  const Clocks start = machine.now();
+  host.waited = 0;
+  while (machine.now() - start < ClocksFromMs(100)) Halt();
+  EXPECT_GE(host.waited, 90000);
+  EXPECT_LE(host.waited, 105000);
+  EXPECT_LE(host.waits, 30) << "waits in 100 ms";
+  EXPECT_LE(host.sound_takes, 50) << "takes of the sound in 100 ms";
+  EXPECT_EQ(host.sleeps_with_sound_left, 0);
+}
+
+}  // namespace
+}  // namespace platform
