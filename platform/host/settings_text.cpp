@@ -1,5 +1,7 @@
 #include "platform/host/settings_text.h"
 
+#include <algorithm>
+
 namespace platform {
 namespace {
 
@@ -25,12 +27,11 @@ std::optional<std::string> SectionPrefix(std::string_view header) {
 SettingsText ReadSettingsText(std::string_view text) {
   SettingsText read;
   std::string prefix;
-  int number = 0;
-  while (!text.empty() || number == 0) {
-    ++number;
-    const size_t end = text.find('\n');
-    const std::string_view line = Trimmed(text.substr(0, end));
-    text = end == std::string_view::npos ? std::string_view{} : text.substr(end + 1);
+  int number = 1;
+  for (size_t start = 0; start <= text.size(); ++number) {
+    const size_t end = std::min(text.find('\n', start), text.size());
+    const std::string_view line = Trimmed(text.substr(start, end - start));
+    start = end + 1;
     if (IsComment(line)) continue;
     if (line[0] == '[') {
       const std::optional<std::string> section = SectionPrefix(line);
