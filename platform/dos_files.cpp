@@ -40,6 +40,12 @@ bool TakesNewNames(const std::string& directory) {
   return ::stat(directory.c_str(), &info) == 0 && (info.st_mode & kAnyWrite) != 0;
 }
 
+// Whether the file at `path` has no other name, which a hard link elsewhere would give it.
+bool OnlyName(const std::string& path) {
+  struct stat info {};
+  return ::lstat(path.c_str(), &info) == 0 && info.st_nlink == 1;
+}
+
 // A rename is only kept once the directory that names the file is on the disk.
 void CommitDirectory(const std::string& directory) {
   const int descriptor = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -125,6 +131,8 @@ FileHandle DosFiles::Open(std::string_view name, bool create) {
     if (create && entry == Entry::kOurs && TakesNewNames(directory_)) {
       if (::unlink(path.c_str()) != 0) return kNoFile;
       entry = Entry::kMissing;
+    } else if (create && entry == Entry::kOurs && !OnlyName(path)) {
+      return kNoFile;
     }
     const int made = entry == Entry::kMissing ? O_CREAT | O_EXCL : O_TRUNC;
     // O_NOFOLLOW: a link put in place since the look above is refused, not followed.
@@ -172,7 +180,11 @@ size_t DosFiles::Read(FileHandle file, void* buffer, size_t bytes) {
 size_t DosFiles::Write(FileHandle file, const void* buffer, size_t bytes) {
   OpenFile* open = Find(file);
   if (open == nullptr) return 0;
-  const ssize_t put = ::write(open->descriptor, buffer, bytes);
+  // A file that has other names too, as a hard link from outside the directory, is written
+  // nowhere: what the program writes where it lies would change that other file.
+  struct stat info {};
+  const bool elsewhere = ::fstat(open->descriptor, &info) != 0 || info.st_nlink != 1;
+  const ssize_t put = elsewhere ? 0 : ::write(open->descriptor, buffer, bytes);
   const size_t written = put > 0 ? static_cast<size_t>(put) : 0;
   trace_("file write " + open->name + " " + std::to_string(written));
   return written;

@@ -27,6 +27,7 @@
 namespace platform {
 
 class DosFiles;
+struct GameReport;
 
 // What a host does for the machine.
 class Host {
@@ -40,6 +41,8 @@ class Host {
   virtual void Notice(std::string_view text);
   // The program has ended (its exit chain has run); never returns.
   [[noreturn]] virtual void ProgramEnded(int code) = 0;
+  // The program has finished a game (game_report.h).
+  virtual void GameEnded(const GameReport& /*report*/) {}
 };
 
 struct MachineConfig {
@@ -83,6 +86,9 @@ class Machine {
   void Trace(std::string_view event);
   // Tells the host `text`, the first time only.
   void Notice(std::string_view text);
+  // When the program began its last game (game_report.h).
+  void MarkGameStart() { game_started_ = now_; }
+  Clocks game_started() const { return game_started_; }
 
   // Speaker PCM rendered up to now.
   void TakeAudio(std::vector<int16_t>& out);
@@ -162,6 +168,7 @@ class Machine {
   MachineConfig config_;
   Host& host_;
   Clocks now_ = 0;
+  Clocks game_started_ = 0;
   Scheduler scheduler_;
   Pic pic_;
   Pit pit_;

@@ -14,6 +14,7 @@
 #include "play/play_screen.h"
 #include "play/scoring.h"
 #include "platform/cpu.h"
+#include "platform/game_report.h"
 #include "playfield/line_clear.h"
 #include "scores/game_over.h"
 #include "scores/score_file.h"
@@ -299,13 +300,29 @@ ScoreEntry FinishedGame() {
   return game;
 }
 
+void ReportToHost(const ScoreEntry& finished) {
+  platform::GameReport report;
+  report.name = finished.Name.Text();
+  report.score = finished.Score;
+  report.lines = finished.Lines;
+  report.level = finished.Level;
+  report.crushed = finished.CrushedCount;
+  report.keys = finished.KeyPresses;
+  report.crush_mode = CrushMode != 0;
+  report.start_level = StartLevel;
+  report.start_height = StartHeight;
+  platform::GameEnded(report);
+}
+
 }  // namespace
 
 void PlayGame() {
+  platform::GameStarted();
   PrepareGame();
   while (!GameOver) PlayOnePiece();
   RestoreKeyboardVector();  // the end of the game reads the console keyboard
   const ScoreEntry finished = FinishedGame();
+  ReportToHost(finished);
   BuryWalkers();
   GameOverStep(finished);
 }

@@ -103,6 +103,7 @@ ProgramInterface HeadlessInterface(Options& options) {
       {"--audio", "FILE", "the speaker's output as a WAV file, 48 kHz, mono, 16-bit", "a file name",
        Text(options.audio)},
       {"--trace", "FILE", "one line per machine event", "a file name", Text(options.trace)},
+      {"--games", "FILE", "one JSON line per game the run finished", "a file name", Text(options.games)},
   };
   return interface;
 }

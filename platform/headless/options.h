@@ -14,6 +14,7 @@ struct Options {
   Clocks until = 3600 * kPitHz;
   std::string audio;
   std::string trace;
+  std::string games;
 };
 
 // The runner's options, each filling its part of `options`; the words after "--" become the

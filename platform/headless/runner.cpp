@@ -7,6 +7,7 @@
 #include "platform/display.h"
 #include "platform/files/host_files.h"
 #include "platform/files/png_writer.h"
+#include "platform/headless/game_lines.h"
 #include "platform/pointer_overlay.h"
 #include "platform/script/script_input.h"
 #include "shell/main_line.h"
@@ -57,10 +58,16 @@ Runner::Runner(const Options& options) : options_(options), machine_(options.mac
     if (trace_ == nullptr) error_ = "cannot write " + options_.trace + ": " + reason;
   }
   if (trace_ != nullptr) machine_.SetTrace([this](std::string_view line) { TraceLine(line); });
+  if (!options_.games.empty()) {
+    std::string reason;
+    games_ = files::OpenOutput(options_.games, false, reason);
+    if (games_ == nullptr) error_ = "cannot write " + options_.games + ": " + reason;
+  }
 }
 
 Runner::~Runner() {
   if (trace_ != nullptr) std::fclose(trace_);
+  if (games_ != nullptr) std::fclose(games_);
 }
 
 void Runner::Run(ScriptReader& script) {
@@ -157,6 +164,15 @@ void Runner::ConsoleOutput(std::string_view text) {
 }
 
 void Runner::ProgramEnded(int code) { Finish(code); }
+
+// Each game is out as soon as it ends: a run killed later still has it on record.
+void Runner::GameEnded(const GameReport& report) {
+  if (games_ == nullptr) return;
+  const std::string line = GameLine(report);
+  if (std::fwrite(line.data(), 1, line.size(), games_) != line.size() || std::fflush(games_) != 0) {
+    WriteFailed(options_.games, Reason(errno));
+  }
+}
 
 void Runner::WriteFailed(const std::string& file, const std::string& reason) {
   ReportWriteFailure(file, reason);

@@ -27,6 +27,7 @@ class Runner : public Host {
   void BeforeTimePasses(Clocks now, Clocks next) override;
   void ConsoleOutput(std::string_view text) override;
   [[noreturn]] void ProgramEnded(int code) override;
+  void GameEnded(const GameReport& report) override;
 
  private:
   void ScheduleNextAction(Clocks now);
@@ -45,6 +46,7 @@ class Runner : public Host {
   Machine machine_;
   script::ScriptReader* script_ = nullptr;
   std::FILE* trace_ = nullptr;
+  std::FILE* games_ = nullptr;
   files::WavStream audio_;
   std::vector<int16_t> audio_buffer_;
   unsigned close_signals_served_ = 0;

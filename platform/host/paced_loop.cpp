@@ -5,10 +5,10 @@
 namespace platform {
 namespace {
 
-// A sleep and its wake cost the host more than the machine's work between two halts of the
-// sample player: the machine runs on until a wait is worth a few of those, at most this much
-// ahead of its lead.
-constexpr int64_t kShortestWaitMicros = 4000;
+// Waits come in whole milliseconds: with less than one to go the machine runs on, so that it is
+// never more than this and the pacer's lead ahead of the wall clock (input taken then reaches
+// it at most two milliseconds late).
+constexpr int64_t kShortestWaitMicros = 1000;
 // While the machine runs on without sleeping, its sound is taken at least this often in
 // machine time: well within the shortest queue a host keeps.
 constexpr Clocks kSoundPiece = ClocksFromMs(5);

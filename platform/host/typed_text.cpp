@@ -37,6 +37,27 @@ int ContinuationCount(unsigned char lead, char32_t& bits) {
   return -1;
 }
 
+char32_t UnicodeOfDos(uint8_t code) {
+  if (code >= 0x20 && code < 0x7F) return code;
+  for (const CodePoint& letter : kCzechLetters) {
+    if (letter.code == code) return letter.unicode;
+  }
+  return U'\uFFFD';
+}
+
+void AppendUtf8(char32_t c, std::string& out) {
+  if (c < 0x80) {
+    out += static_cast<char>(c);
+  } else if (c < 0x800) {
+    out += static_cast<char>(0xC0 | (c >> 6));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else {
+    out += static_cast<char>(0xE0 | (c >> 12));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  }
+}
+
 }  // namespace
 
 std::u32string DecodeUtf8(std::string_view text) {
@@ -62,6 +83,12 @@ std::optional<uint8_t> DosCharacter(char32_t c) {
     if (letter.unicode == c) return letter.code;
   }
   return std::nullopt;
+}
+
+std::string Utf8FromDos(std::string_view text) {
+  std::string out;
+  for (const char byte : text) AppendUtf8(UnicodeOfDos(static_cast<uint8_t>(byte)), out);
+  return out;
 }
 
 }  // namespace platform

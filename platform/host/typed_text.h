@@ -14,4 +14,8 @@ std::u32string DecodeUtf8(std::string_view text);
 // nullopt for characters the code page lacks and for control characters.
 std::optional<uint8_t> DosCharacter(char32_t c);
 
+// Text of the program's code page as UTF-8: what a host can type comes back as typed, any
+// other byte (a control character, a letter no host types) as U+FFFD.
+std::string Utf8FromDos(std::string_view text);
+
 }  // namespace platform

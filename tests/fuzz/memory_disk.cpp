@@ -96,4 +96,10 @@ bool RenameFile(std::string_view from, std::string_view to) {
 
 bool DeleteFile(std::string_view name) { return MemoryDisk().erase(std::string(name)) != 0; }
 
+// No other program uses the memory disk: a hold guards nothing and nothing changes behind one.
+FolderHold::FolderHold() = default;
+FolderHold::~FolderHold() = default;
+bool FileChangedSinceHold(std::string_view) { return false; }
+void Notice(std::string_view) {}
+
 }  // namespace platform

@@ -155,8 +155,8 @@ TEST_F(PacedLoopTest, AProgramHaltingAtTheSampleRateIsServedInPieces) {
   while (machine.now() - start < ClocksFromMs(100)) Halt();
   EXPECT_GE(host.waited, 90000);
   EXPECT_LE(host.waited, 105000);
-  EXPECT_LE(host.waits, 30) << "waits in 100 ms";
-  EXPECT_LE(host.sound_takes, 50) << "takes of the sound in 100 ms";
+  EXPECT_LE(host.waits, 100) << "waits in 100 ms: none shorter than a millisecond";
+  EXPECT_LE(host.sound_takes, 120) << "takes of the sound in 100 ms: one a sleep and one each 5 ms";
   EXPECT_EQ(host.sleeps_with_sound_left, 0);
 }
 

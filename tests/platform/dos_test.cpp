@@ -153,6 +153,35 @@ TEST_F(Dos, ADirectoryNobodyMayWriteTakesNoNewNamesButItsFilesAreWritten) {
   EXPECT_TRUE(std::filesystem::exists(files.File("NEW.TMP")));
 }
 
+// A file of the directory that is also named from outside it is never written through: a
+// file created anew by its name is a new one, and where the name cannot be taken away (the
+// directory read-only) it is neither cut nor written.
+TEST_F(Dos, AFileWithANameOutsideTheDirectoryIsNeverWrittenThrough) {
+  krablo_test::ScratchDirectory elsewhere;
+  for (const bool directory_writable : {true, false}) {
+    SCOPED_TRACE(directory_writable ? "in a writable directory" : "in a read-only directory");
+    std::ofstream(elsewhere.File("THEIRS")) << "theirs";
+    std::filesystem::create_hard_link(elsewhere.File("THEIRS"), files.File("LINKED.DAT"));
+    if (!directory_writable) {
+      ASSERT_EQ(chmod(files.path().c_str(), 0555), 0);
+    }
+    const platform::FileHandle opened = platform::OpenFile("LINKED.DAT");
+    ASSERT_NE(opened, platform::kNoFile) << "it may still be read";
+    EXPECT_EQ(platform::WriteFile(opened, "ours", 4), 0u);
+    platform::CloseFile(opened);
+    const platform::FileHandle created = platform::CreateFile("LINKED.DAT");
+    EXPECT_EQ(created != platform::kNoFile, directory_writable);
+    if (created != platform::kNoFile) {
+      EXPECT_EQ(platform::WriteFile(created, "ours", 4), 4u) << "a new file of its own";
+      platform::CloseFile(created);
+    }
+    ASSERT_EQ(chmod(files.path().c_str(), 0755), 0);
+    EXPECT_EQ(krablo_test::ReadWholeFile(elsewhere.File("THEIRS")), "theirs");
+    EXPECT_EQ(krablo_test::ReadWholeFile(files.File("LINKED.DAT")), directory_writable ? "ours" : "theirs");
+    std::filesystem::remove(files.File("LINKED.DAT"));
+  }
+}
+
 TEST_F(Dos, TheCommandTailIsSplitAtBlanksAndCut) {
   ASSERT_EQ(platform::ParamCount(), 4);
   EXPECT_EQ(platform::ParamStr(1), "ALPHA");

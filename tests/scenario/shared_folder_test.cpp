@@ -1,46 +1,77 @@
 // Two programs on one score file: one waits at the title while the other plays a game that
 // enters the table, and each leaves in its turn. Whichever leaves last, the file holds every
 // entry either of them made.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/ioctl.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <chrono>
-#include <cstdio>
-#include <memory>
+#include <fstream>
 #include <string>
 #include <thread>
 #include <utility>
 #include <vector>
 
-#include "scores/score_file.h"
 #include "tests/support/headless_run.h"
+#include "tests/support/score_file_names.h"
 #include "tests/support/scratch_directory.h"
 
 namespace {
 
-using krablo_test::ReadFileBytes;
-
 // A headless program in `folder` whose script it reads as the test writes it.
 class FedProgram {
  public:
-  explicit FedProgram(const std::string& folder)
-      : pipe_(::popen(("cd '" + folder + "' && '" + KRABLO_HEADLESS_BINARY + "' --script - >/dev/null 2>&1").c_str(),
-                      "w")) {}
-  ~FedProgram() { Finish(); }
-  // Hands over `lines` and lets the program run through them (it then waits for more).
-  void Feed(const std::string& lines) {
-    std::fputs(lines.c_str(), pipe_);
-    std::fflush(pipe_);
-    std::this_thread::sleep_for(std::chrono::milliseconds(800));
+  explicit FedProgram(const std::string& folder) {
+    int ends[2];
+    if (::pipe2(ends, O_CLOEXEC) != 0) return;
+    program_ = ::fork();
+    if (program_ == 0) {
+      ::dup2(ends[0], STDIN_FILENO);
+      const int nowhere = ::open("/dev/null", O_WRONLY);
+      ::dup2(nowhere, STDOUT_FILENO);
+      ::dup2(nowhere, STDERR_FILENO);
+      if (::chdir(folder.c_str()) != 0) ::_exit(126);
+      ::execl(KRABLO_HEADLESS_BINARY, KRABLO_HEADLESS_BINARY, "--script", "-", nullptr);
+      ::_exit(127);
+    }
+    ::close(ends[0]);
+    script_ = ends[1];
   }
-  // The script ends; the program runs on to its exit.
+  ~FedProgram() { Finish(); }
+  // Hands over `lines` and waits until the program has run through them and waits for more.
+  void Feed(const std::string& lines) {
+    ASSERT_EQ(::write(script_, lines.data(), lines.size()), static_cast<ssize_t>(lines.size()));
+    const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!WaitsForTheScript()) {
+      ASSERT_LT(std::chrono::steady_clock::now(), give_up) << "the program never asked for more of its script";
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+  }
+  // The script ends; the program runs on to its exit. Its wait status.
   int Finish() {
-    if (pipe_ == nullptr) return status_;
-    status_ = ::pclose(std::exchange(pipe_, nullptr));
+    if (script_ < 0) return status_;
+    ::close(std::exchange(script_, -1));
+    ::waitpid(program_, &status_, 0);
     return status_;
   }
 
  private:
-  FILE* pipe_;
+  // Whether the program sits in a read of its standard input, all it was given read: the
+  // kernel shows the call a process waits in, with its arguments, in /proc/PID/syscall.
+  bool WaitsForTheScript() const {
+    int unread = 0;
+    if (::ioctl(script_, FIONREAD, &unread) != 0 || unread > 0) return false;
+    std::ifstream call("/proc/" + std::to_string(program_) + "/syscall");
+    long number = -1;
+    std::string descriptor;
+    return call >> number >> descriptor && number == SYS_read && descriptor == "0x0";
+  }
+
+  pid_t program_ = -1;
+  int script_ = -1;
   int status_ = -1;
 };
 
@@ -54,18 +85,8 @@ std::string GameStartAs(const std::string& name) {
 constexpr char kGameEnd[] = "press Esc\nwait 3s\npress Space\nwait 1s\npress Esc\nwait 1s\n";
 constexpr char kLeave[] = "press Esc\nwait 3s\n";
 
-// The names on the table the file holds, best first.
 std::vector<std::string> NamesOnFile(const std::string& folder) {
-  std::vector<uint8_t> bytes = ReadFileBytes(folder + "/KRABLO.HST");
-  if (bytes.size() != kScoreFileBytes) return {"(no score file)"};
-  uint8_t* table = bytes.data() + kScoreFileBytes - kTableBytes;
-  Scramble(table, TableKey.data(), kTableBytes);
-  std::vector<std::string> names;
-  for (size_t row = 0; row < kTableRows; ++row) {
-    const uint8_t* entry = table + row * kEntryBytes;
-    if (entry[0] > 0) names.emplace_back(reinterpret_cast<const char*>(entry + 1), entry[0]);
-  }
-  return names;
+  return krablo_test::NamesOnFile(folder + "/KRABLO.HST");
 }
 
 TEST(SharedFolder, TheProgramThatLeavesLastKeepsTheOthersEntry) {

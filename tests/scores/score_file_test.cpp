@@ -4,15 +4,18 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <random>
 #include <vector>
 
 #include "platform/dos_files.h"
 #include "tests/support/headless_run.h"
+#include "tests/support/scratch_directory.h"
 #include "tests/support/test_machine.h"
 
 namespace {
@@ -256,6 +259,170 @@ TEST_F(ScoreFile, AWriterKilledBeforeTheRenameLeavesTheOldFileWhole) {
   EXPECT_EQ(FileBytes(), old);
   EXPECT_EQ(FileBytes("KRABLO.$$$").size(), kScoreFileBytes) << "the new file was whole, only not yet named";
   EXPECT_EQ(Load().table, old_table);
+}
+
+// Hostile things around the score file, each in a folder of its own: what stands by the
+// companion names never leads a save out of the folder or over a file it could not keep, and
+// the player is told once when the game will save nothing.
+namespace fs = std::filesystem;
+
+enum class Start { kTable, kWrongSize };
+enum class Afterwards { kSaved, kLeftAsItIs };
+
+struct Folder {
+  std::string path;
+  std::string outside;  // a file in another folder, which nothing here may change
+  std::string In(const char* name) const { return path + "/" + name; }
+};
+
+struct Hostility {
+  const char* what;
+  Start start;
+  std::function<void(const Folder&)> plant;
+  Afterwards score_file;
+  bool told;  // one notice, that the game saves nothing
+};
+
+std::ostream& operator<<(std::ostream& out, const Hostility& set_up) { return out << set_up.what; }
+
+// What stands at `path`, as one line: its kind and what it holds or points at.
+std::string Describe(const std::string& path) {
+  const fs::file_status status = fs::symlink_status(path);
+  switch (status.type()) {
+    case fs::file_type::not_found: return "nothing";
+    case fs::file_type::symlink: return "a link to " + fs::read_symlink(path).string();
+    case fs::file_type::directory: return "a folder";
+    case fs::file_type::fifo: return "a pipe";
+    case fs::file_type::regular:
+      return "a file of mode " + std::to_string(static_cast<int>(status.permissions())) + " holding " +
+             krablo_test::ReadWholeFile(path);
+    default: return "something else";
+  }
+}
+
+void MakeFifo(const std::string& path) { ASSERT_EQ(::mkfifo(path.c_str(), 0666), 0) << path; }
+void MakeReadOnly(const std::string& path) { fs::permissions(path, fs::perms(0444)); }
+void MakeReadOnlyFile(const std::string& path) {
+  std::ofstream(path) << "someone's";
+  MakeReadOnly(path);
+}
+
+const Hostility kSetUps[] = {
+    {"KRABLO.BAD a folder", Start::kWrongSize, [](const Folder& f) { fs::create_directory(f.In("KRABLO.BAD")); },
+     Afterwards::kLeftAsItIs, true},
+    {"KRABLO.BAD read-only", Start::kWrongSize, [](const Folder& f) { MakeReadOnlyFile(f.In("KRABLO.BAD")); },
+     Afterwards::kLeftAsItIs, true},
+    {"KRABLO.BAD a link to a file outside", Start::kWrongSize,
+     [](const Folder& f) { fs::create_symlink(f.outside, f.In("KRABLO.BAD")); }, Afterwards::kLeftAsItIs, true},
+    {"KRABLO.BAD a dangling link", Start::kWrongSize,
+     [](const Folder& f) { fs::create_symlink(f.path + "/nowhere", f.In("KRABLO.BAD")); }, Afterwards::kLeftAsItIs,
+     true},
+    {"KRABLO.BAD a pipe", Start::kWrongSize, [](const Folder& f) { MakeFifo(f.In("KRABLO.BAD")); },
+     Afterwards::kLeftAsItIs, true},
+    {"a wrong-size file in a read-only folder", Start::kWrongSize,
+     [](const Folder& f) { fs::permissions(f.path, fs::perms(0555)); }, Afterwards::kLeftAsItIs, true},
+    {"a score file in a read-only folder", Start::kTable,
+     [](const Folder& f) { fs::permissions(f.path, fs::perms(0555)); }, Afterwards::kSaved, false},
+    {"a score file in a read-only folder, linked from outside", Start::kTable,
+     [](const Folder& f) {
+       fs::remove(f.outside);
+       fs::create_hard_link(f.In("KRABLO.HST"), f.outside);
+       fs::permissions(f.path, fs::perms(0555));
+     },
+     Afterwards::kLeftAsItIs, false},
+    {"KRABLO.$$$ a hard link to a file outside", Start::kTable,
+     [](const Folder& f) { fs::create_hard_link(f.outside, f.In("KRABLO.$$$")); }, Afterwards::kSaved, false},
+    {"KRABLO.$$$ a link to a file outside", Start::kTable,
+     [](const Folder& f) { fs::create_symlink(f.outside, f.In("KRABLO.$$$")); }, Afterwards::kSaved, false},
+    {"KRABLO.$$$ a dangling link", Start::kTable,
+     [](const Folder& f) { fs::create_symlink(f.path + "/nowhere", f.In("KRABLO.$$$")); }, Afterwards::kSaved, false},
+    {"KRABLO.$$$ a folder", Start::kTable, [](const Folder& f) { fs::create_directory(f.In("KRABLO.$$$")); },
+     Afterwards::kSaved, false},
+    {"KRABLO.$$$ a pipe", Start::kTable, [](const Folder& f) { MakeFifo(f.In("KRABLO.$$$")); }, Afterwards::kSaved,
+     false},
+    {"KRABLO.$$$ read-only", Start::kTable, [](const Folder& f) { MakeReadOnlyFile(f.In("KRABLO.$$$")); },
+     Afterwards::kSaved, false},
+};
+
+class ScoreFileSetUp : public ScoreFile, public ::testing::WithParamInterface<Hostility> {
+ protected:
+  ScoreFileSetUp() {
+    std::ofstream(outside.File("theirs.hst")) << "theirs";
+    // A hard link needs the outside file on the same disk: beside the folder, not in it.
+    folder = {files.path(), outside.File("theirs.hst")};
+  }
+  ~ScoreFileSetUp() override { fs::permissions(files.path(), fs::perms(0755)); }
+
+  krablo_test::ScratchDirectory outside;
+  Folder folder;
+};
+
+TEST_P(ScoreFileSetUp, TheSavesStayInTheFolderAndNeverWriteOverWhatCouldNotBeKept) {
+  const Hostility& set_up = GetParam();
+  const Bytes wrong_size(kScoreFileBytes + 1, 7);
+  if (set_up.start == Start::kWrongSize) {
+    WriteBytes(wrong_size);
+  } else {
+    SaveScoreFile(1, 2, 0, "Old", ScoreTable{Entry("Old", 100)});
+  }
+  set_up.plant(folder);
+  const Bytes before = FileBytes();
+  const std::string bad_before = Describe(Path("KRABLO.BAD"));
+  const std::string temporary_before = Describe(Path("KRABLO.$$$"));
+  const std::string outside_before = Describe(folder.outside);
+
+  // As the program does: a load at start-up, a game over's reload and save, the exit's save.
+  uint8_t level = 0, height = 0, crush = 0;
+  NameField name;
+  ScoreTable table{};
+  LoadScoreFile(level, height, crush, name, table);
+  if (set_up.start == Start::kWrongSize) {
+    EXPECT_EQ(table, ScoreTable{}) << "the game plays on the defaults";
+    EXPECT_EQ(level, 0);
+  } else {
+    EXPECT_EQ(table[0], Entry("Old", 100));
+  }
+  table[0] = Entry("New", 500);
+  SaveScoreFile(3, 4, 1, "New", table);
+  LoadScoreFile(level, height, crush, name, table);
+  SaveOverStoredTable(3, 4, 1, "New", table);
+
+  if (set_up.score_file == Afterwards::kLeftAsItIs) {
+    EXPECT_EQ(FileBytes(), before) << "left as it is";
+  } else {
+    const Loaded got = Load();
+    EXPECT_EQ(got.table[0], Entry("New", 500));
+    EXPECT_EQ(got.level, 3);
+  }
+  EXPECT_EQ(Describe(folder.outside), outside_before);
+  EXPECT_EQ(Describe(Path("KRABLO.BAD")), bad_before);
+  // What the machine may not use stays as it was; a plain file there was removed, not used.
+  const std::string planted_file = "a file of mode 420 holding theirs";
+  EXPECT_EQ(Describe(Path("KRABLO.$$$")), temporary_before == planted_file ? "nothing" : temporary_before);
+  if (set_up.told) {
+    ASSERT_EQ(host.notices.size(), 1u) << "said once a run";
+    EXPECT_NE(host.notices[0].find("KRABLO.BAD"), std::string::npos) << host.notices[0];
+  } else {
+    EXPECT_EQ(host.notices, std::vector<std::string>{});
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Hostile, ScoreFileSetUp, ::testing::ValuesIn(kSetUps));
+
+// Root saving over another user's file gives the new file to them, with the old one's mode.
+TEST_F(ScoreFile, ASaveByRootKeepsTheOwnerGroupAndModeOfTheFileItReplaces) {
+  if (::geteuid() != 0) GTEST_SKIP() << "only root may give a file to another user";
+  SaveScoreFile(1, 2, 0, "Old", ScoreTable{Entry("Old", 100)});
+  ASSERT_EQ(::chown(Path("KRABLO.HST").c_str(), 65534, 65534), 0);
+  ASSERT_EQ(::chmod(Path("KRABLO.HST").c_str(), 0640), 0);
+  SaveScoreFile(3, 4, 0, "New", ScoreTable{Entry("New", 500)});
+  struct stat info {};
+  ASSERT_EQ(::stat(Path("KRABLO.HST").c_str(), &info), 0);
+  EXPECT_EQ(info.st_uid, 65534u);
+  EXPECT_EQ(info.st_gid, 65534u);
+  EXPECT_EQ(info.st_mode & 07777, 0640u);
+  EXPECT_EQ(Load().table[0], Entry("New", 500));
+  EXPECT_EQ(host.notices, std::vector<std::string>{}) << "all was kept";
 }
 
 // No file opens and none is created, as in a read-only directory, root or not: the program's

@@ -28,7 +28,9 @@ new_display
 xvfb_pid=$new_display_pid
 cp "$work/display" "$work/first_display"
 export SDL_AUDIODRIVER=dummy
-export LSAN_OPTIONS="suppressions=$(dirname "$(realpath "$0")")/system_leaks.supp"
+# The sanitizer build reports the suppressions it used on standard error, which the checks of
+# what the program itself says there must not read as its own.
+export LSAN_OPTIONS="suppressions=$(dirname "$(realpath "$0")")/system_leaks.supp:print_suppressions=0"
 
 # Starts krablo in the work folder (its score file goes there), before its window is there.
 launch() {

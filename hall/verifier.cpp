@@ -1,0 +1,181 @@
+#include "hall/verifier.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <thread>
+
+#include "platform/script/script.h"
+
+namespace hall {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kPoweredOff = 124;
+constexpr int kRunnerRefused = 2;
+constexpr rlim_t kLargestFile = 1 << 20;  // the games file and the score file are far smaller
+constexpr rlim_t kMostFiles = 16;
+
+// Removed with everything in it, however the run went.
+class ScratchFolder {
+ public:
+  explicit ScratchFolder(const std::string& parent) {
+    std::string pattern = parent + "/verify.XXXXXX";
+    if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("cannot make a scratch folder in " + parent);
+    path_ = pattern;
+  }
+  ~ScratchFolder() {
+    std::error_code ignored;
+    fs::remove_all(path_, ignored);
+  }
+  const std::string& path() const { return path_; }
+
+ private:
+  std::string path_;
+};
+
+void WriteFile(const std::string& path, const std::string& bytes) {
+  std::ofstream out(path, std::ios::binary);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  if (!out.flush()) throw std::runtime_error("cannot write " + path);
+}
+
+std::string ReadFile(const std::string& path, size_t most) {
+  std::ifstream in(path, std::ios::binary);
+  std::string bytes(most, '\0');
+  in.read(bytes.data(), static_cast<std::streamsize>(most));
+  bytes.resize(static_cast<size_t>(in.gcount()));
+  return bytes;
+}
+
+void Limit(int resource, rlim_t value) {
+  const rlimit limit{value, value};
+  setrlimit(resource, &limit);
+}
+
+// In the child, between fork and exec: only calls that are safe there.
+[[noreturn]] void RunChild(const VerifierLimits& limits, const std::string& folder, const char* const* argv) {
+  if (chdir(folder.c_str()) != 0) _exit(127);
+  const int errors = open("errors", O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  const int nothing = open("/dev/null", O_RDWR);
+  if (errors < 0 || nothing < 0) _exit(127);
+  dup2(nothing, 0);
+  dup2(nothing, 1);
+  dup2(errors, 2);
+  for (int fd = 3; fd < 1024; ++fd) close(fd);
+  Limit(RLIMIT_CPU, static_cast<rlim_t>(limits.cpu_seconds));
+  if (limits.memory_mib > 0) Limit(RLIMIT_AS, static_cast<rlim_t>(limits.memory_mib) << 20);
+  Limit(RLIMIT_FSIZE, kLargestFile);
+  Limit(RLIMIT_NOFILE, kMostFiles);
+  Limit(RLIMIT_CORE, 0);
+  static const char* const kNoEnvironment[] = {nullptr};
+  execve(argv[0], const_cast<char* const*>(argv), const_cast<char* const*>(kNoEnvironment));
+  _exit(127);
+}
+
+// The child's wait status, or nullopt when the wall time ran out first (it is killed then).
+std::optional<int> WaitFor(pid_t child, long wall_seconds) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(wall_seconds);
+  int status = 0;
+  for (;;) {
+    const pid_t done = waitpid(child, &status, WNOHANG);
+    if (done == child) return status;
+    if (std::chrono::steady_clock::now() >= deadline) {
+      kill(child, SIGKILL);
+      waitpid(child, &status, 0);
+      return std::nullopt;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+}
+
+Game GameFromLine(const nlohmann::json& line) {
+  Game g;
+  g.name = line.at("name").get<std::string>();
+  g.score = line.at("score").get<int64_t>();
+  g.lines = line.at("lines").get<int64_t>();
+  g.level = line.at("level").get<int64_t>();
+  g.crushed = line.at("crushed").get<int64_t>();
+  g.keys = line.at("keys").get<int64_t>();
+  g.crush = line.at("crush").get<std::string>() == "on";
+  g.start_level = line.at("start_level").get<int64_t>();
+  g.start_height = line.at("start_height").get<int64_t>();
+  g.started_ms = line.at("started_ms").get<double>();
+  g.ended_ms = line.at("ended_ms").get<double>();
+  return g;
+}
+
+std::vector<Game> GamesIn(const std::string& file) {
+  std::istringstream lines(ReadFile(file, kLargestFile));
+  std::vector<Game> games;
+  for (std::string line; std::getline(lines, line);) games.push_back(GameFromLine(nlohmann::json::parse(line)));
+  return games;
+}
+
+// The runner's first line on standard error, without its program name.
+std::string RunnerMessage(const std::string& folder) {
+  std::string text = ReadFile(folder + "/errors", 4096);
+  text = text.substr(0, text.find('\n'));
+  const std::string prefix = "krablo-headless: ";
+  if (text.rfind(prefix, 0) == 0) text.erase(0, prefix.size());
+  return text;
+}
+
+Verdict Judge(int status, const std::string& folder) {
+  if (WIFSIGNALED(status)) {
+    return {Verdict::Kind::LimitReached, {}, WTERMSIG(status) == SIGXCPU ? "the replay used up its CPU time"
+                                                                          : "the replay went past its limits"};
+  }
+  const int code = WEXITSTATUS(status);
+  if (code == kRunnerRefused) return {Verdict::Kind::BadRecording, {}, RunnerMessage(folder)};
+  if (code == kPoweredOff) return {Verdict::Kind::LimitReached, {}, "the replay ran past its machine time"};
+  if (code != 0) return {Verdict::Kind::Failed, {}, "the replay failed (status " + std::to_string(code) + ")"};
+  std::vector<Game> games = GamesIn(folder + "/games.jsonl");
+  if (games.empty()) return {Verdict::Kind::BadRecording, {}, "the recording finishes no game"};
+  return {Verdict::Kind::Games, std::move(games), ""};
+}
+
+// The runner would write a shot or a dump wherever the line says: a recording has none.
+std::optional<std::string> RefusedScript(const std::string& recording) {
+  using platform::script::ScriptAction;
+  std::optional<platform::script::ScriptError> error;
+  const std::vector<ScriptAction> actions = platform::script::ParseScript(recording, error);
+  if (error) return "script line " + std::to_string(error->line) + ": " + error->message;
+  for (const ScriptAction& action : actions) {
+    if (action.kind == ScriptAction::Kind::Shot || action.kind == ScriptAction::Kind::Dump) {
+      return "a recording holds input only, no shot or dump";
+    }
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+Verdict Verify(const VerifierLimits& limits, const Session& session) {
+  if (std::optional<std::string> refusal = RefusedScript(session.recording)) {
+    return {Verdict::Kind::BadRecording, {}, *refusal};
+  }
+  const ScratchFolder folder(limits.scratch_parent);
+  WriteFile(folder.path() + "/session.krs", session.recording);
+  if (session.start_hst) WriteFile(folder.path() + "/KRABLO.HST", *session.start_hst);
+  const std::string until = "--until=" + limits.until;
+  const char* const argv[] = {limits.runner.c_str(), "--script=session.krs", until.c_str(), "--games=games.jsonl",
+                              nullptr};
+  const pid_t child = fork();
+  if (child < 0) return {Verdict::Kind::Failed, {}, "no verifier could be started"};
+  if (child == 0) RunChild(limits, folder.path(), argv);
+  const std::optional<int> status = WaitFor(child, limits.wall_seconds);
+  if (!status) return {Verdict::Kind::LimitReached, {}, "the replay took too long"};
+  return Judge(*status, folder.path());
+}
+
+}  // namespace hall

@@ -1,0 +1,16 @@
+#include "platform/game_report.h"
+
+#include "platform/machine.h"
+
+namespace platform {
+
+void GameStarted() { Machine::Current().MarkGameStart(); }
+
+void GameEnded(GameReport report) {
+  Machine& machine = Machine::Current();
+  report.started = machine.game_started();
+  report.ended = machine.now();
+  machine.host().GameEnded(report);
+}
+
+}  // namespace platform

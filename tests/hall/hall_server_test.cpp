@@ -1,0 +1,196 @@
+// The hall through its real server on a loopback port, sent what an attacker would send.
+#include <gtest/gtest.h>
+
+#include <httplib.h>
+#include <nlohmann/json.hpp>
+#include <regex>
+#include <thread>
+
+#include "hall/server.h"
+#include "tests/support/headless_run.h"
+#include "tests/support/scratch_directory.h"
+
+namespace {
+
+using nlohmann::json;
+
+std::string Corpus(const std::string& name) {
+  return krablo_test::ReadWholeFile(std::string(KRABLO_SOURCE_DIR) + "/tests/corpus/" + name + ".krs");
+}
+
+// A short game by `name`, ended with Esc, and the program left.
+std::string QuickGame(const std::string& name) {
+  return "wait 2s\ntype " + name + "\npress Enter\nwait 3s\n" + krablo_test::kQuitGameAndLeave;
+}
+
+std::string Body(const std::string& recording) { return json{{"recording", recording}, {"start_hst", nullptr}}.dump(); }
+
+class HallServer : public ::testing::Test {
+ protected:
+  void Start(hall::ServerLimits limits = {}) {
+    hall::ServerConfig config;
+    config.limits = limits;
+    config.verifier.runner = KRABLO_HEADLESS_BINARY;
+    config.verifier.scratch_parent = scratch.path();
+    config.verifier.until = "3600s";
+    config.verifier.memory_mib = 0;  // a sanitizer build's shadow memory lives under no such limit
+    storage = hall::OpenSqliteStorage(scratch.path() + "/hall.sqlite");
+    server = std::make_unique<hall::HallServer>(config, *storage);
+    port = server->Bind("127.0.0.1", 0);
+    ASSERT_GT(port, 0);
+    serving = std::thread([this] { server->Serve(); });
+    while (!httplib::Client("127.0.0.1", port).Get("/api/board?crush=on")) std::this_thread::yield();
+  }
+  void TearDown() override {
+    if (server) server->Stop();
+    if (serving.joinable()) serving.join();
+  }
+
+  // A replay by a sanitizer build of the runner takes longer than a client's usual wait.
+  httplib::Result Post(const std::string& body) {
+    httplib::Client client("127.0.0.1", port);
+    client.set_read_timeout(std::chrono::seconds(120));
+    return client.Post("/api/sessions", body, "application/json");
+  }
+  json Get(const std::string& path, int expect = 200) {
+    const httplib::Result res = httplib::Client("127.0.0.1", port).Get(path);
+    EXPECT_TRUE(res);
+    if (!res) return {};
+    EXPECT_EQ(res->status, expect) << path << ": " << res->body;
+    return json::parse(res->body, nullptr, false);
+  }
+  json Board(const std::string& crush) { return Get("/api/board?crush=" + crush)["games"]; }
+
+  krablo_test::ScratchDirectory scratch;
+  std::unique_ptr<hall::Storage> storage;
+  std::unique_ptr<hall::HallServer> server;
+  std::thread serving;
+  int port = 0;
+};
+
+TEST_F(HallServer, RanksTheGamesOfRealRecordingsAndStoresASessionOnce) {
+  Start();
+  const httplib::Result on = Post(Body(Corpus("crush_on")));
+  ASSERT_TRUE(on);
+  ASSERT_EQ(on->status, 201) << on->body;
+  const json answer = json::parse(on->body);
+  ASSERT_EQ(answer["games"].size(), 2u);
+  EXPECT_EQ(answer["games"][0]["score"], 125991);
+  EXPECT_EQ(answer["games"][0]["crush"], "on");
+  EXPECT_EQ(answer["games"][1]["rank"], 2);
+  const httplib::Result again = Post(Body(Corpus("crush_on")));
+  EXPECT_EQ(again->status, 200);
+  EXPECT_EQ(json::parse(again->body)["session"], answer["session"]);
+  EXPECT_EQ(Board("on").size(), 2u) << "sent twice, stored once";
+
+  const httplib::Result off = Post(Body(Corpus("crush_off")));
+  ASSERT_EQ(off->status, 201) << off->body;
+  const json board = Board("off");
+  ASSERT_FALSE(board.empty());
+  for (size_t i = 0; i < board.size(); ++i) {
+    EXPECT_EQ(board[i]["crush"], "off");
+    EXPECT_EQ(board[i]["rank"], i + 1);
+    if (i > 0) {
+      EXPECT_GE(board[i - 1]["score"], board[i]["score"]);
+    }
+  }
+  EXPECT_EQ(Get("/api/games/" + std::to_string(board[0]["id"].get<int>()))["score"], board[0]["score"]);
+  const httplib::Result recording = httplib::Client("127.0.0.1", port)
+                                        .Get("/api/sessions/" + std::to_string(answer["session"].get<int>()) +
+                                             "/recording");
+  EXPECT_EQ(recording->body, Corpus("crush_on"));
+  EXPECT_EQ(Get("/api/board?crush=on&limit=1&after=1")["games"][0]["score"], 58295);
+}
+
+TEST_F(HallServer, GivesATieToTheEarlierSubmission) {
+  Start();
+  ASSERT_EQ(Post(Body(QuickGame("Ann")))->status, 201);
+  ASSERT_EQ(Post(Body(QuickGame("Bob")))->status, 201);
+  const json board = Board("off");
+  ASSERT_EQ(board.size(), 2u);
+  EXPECT_EQ(board[0]["score"], board[1]["score"]);
+  EXPECT_EQ(board[0]["name"], "Ann");
+  EXPECT_EQ(board[1]["rank"], 2);
+}
+
+TEST_F(HallServer, RefusesWhatIsNoSessionAndStoresNothingOfIt) {
+  hall::ServerLimits limits;
+  limits.largest_body = 4096;
+  Start(limits);
+  const struct {
+    std::string body;
+    int status;
+  } cases[] = {
+      {"{\"recording\": \"wait 1s", 400},                                    // truncated
+      {std::string("\x00\xff\xfe{", 4), 400},                                // binary
+      {"[1, 2]", 400},                                                       // no object
+      {"{\"recording\": 5}", 400},                                           // no text
+      {json{{"recording", "wait 1s\n"}, {"start_hst", "AAAA"}}.dump(), 400},  // no score file
+      {Body("bogus line\n"), 422},                                           // the runner's own refusal
+      {Body("wait 1s\nshot /tmp/hall-test.png\nclose\n"), 422},              // a file outside the folder
+      {Body("wait 2s\nclose\n"), 422},                                       // no game finished
+      {Body("wait 2s\npress Enter\n"), 422},                                 // past the machine time
+      {Body(std::string(5000, ' ')), 413},
+  };
+  for (const auto& c : cases) {
+    const httplib::Result res = Post(c.body);
+    ASSERT_TRUE(res);
+    EXPECT_EQ(res->status, c.status) << c.body.substr(0, 60) << ": " << res->body;
+    EXPECT_TRUE(json::parse(res->body, nullptr, false).contains("error")) << res->body;
+  }
+  EXPECT_NE(Post(Body("bogus line\n"))->body.find("unknown command"), std::string::npos);
+  EXPECT_TRUE(Board("on").empty());
+  EXPECT_TRUE(Board("off").empty());
+}
+
+TEST_F(HallServer, JudgesAnEditedRecordingByWhatItReallyGives) {
+  Start();
+  std::string edited = Corpus("crush_on");
+  edited.replace(edited.find("seed 4242"), 9, "seed 4243");
+  const httplib::Result res = Post(Body(edited));
+  ASSERT_TRUE(res);
+  if (res->status == 201) {
+    const json answer = json::parse(res->body);
+    for (const json& game : answer["games"]) EXPECT_NE(game["score"], 125991);
+  } else {
+    EXPECT_EQ(res->status, 422) << res->body;
+  }
+}
+
+TEST_F(HallServer, LimitsSubmissionsPerAddressAndTheVerifierQueue) {
+  hall::ServerLimits limits;
+  limits.submissions_per_window = 2;
+  limits.verifiers = 1;
+  limits.queue = 0;
+  Start(limits);
+  // The first holds the one verifier for a while; the second finds no place.
+  std::thread slow([this] { Post(Body(Corpus("crush_off"))); });
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  EXPECT_EQ(Post(Body(QuickGame("Cy")))->status, 503);
+  slow.join();
+  EXPECT_EQ(Post(Body(QuickGame("Cy")))->status, 429);
+}
+
+TEST_F(HallServer, EscapesNamesOnItsPageAndSetsAPolicy) {
+  Start();
+  ASSERT_EQ(Post(Body("wait 2s\ntype ab\"'\nkeystroke 13A9\npress Enter\nwait 3s\n" +
+                      std::string(krablo_test::kQuitGameAndLeave)))->status, 201);
+  const httplib::Result page = httplib::Client("127.0.0.1", port).Get("/hall");
+  ASSERT_TRUE(page);
+  EXPECT_NE(page->body.find("ab&quot;&#39;\u0159"), std::string::npos) << page->body;
+  EXPECT_EQ(page->body.find("ab\""), std::string::npos);
+  EXPECT_NE(page->get_header_value("Content-Security-Policy").find("default-src 'none'"), std::string::npos);
+  EXPECT_EQ(Board("off")[0]["name"], "ab\"'\u0159");
+}
+
+TEST_F(HallServer, ServesNoFileOutsideItsSite) {
+  Start();
+  for (const std::string path : {"/../../../etc/passwd", "/%2e%2e/%2e%2e/etc/passwd", "/api/games/99", "/api/games/x"}) {
+    const httplib::Result res = httplib::Client("127.0.0.1", port).Get(path);
+    ASSERT_TRUE(res);
+    EXPECT_GE(res->status, 400) << path;
+    EXPECT_EQ(res->body.find("root:"), std::string::npos) << path;
+  }
+}
+
+}  // namespace
