@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The desktop host's costs on a virtual X display: time from start to the window, processor
 # time while the title screen waits and while a game runs, peak memory, the time from a key
-# press to the changed frame, and what presenting costs through the window's surface and
+# press to the changed frame (with keys moved too), and what presenting costs through the window's surface and
 # through SDL's OpenGL renderer.
 # Usage: bench/desktop/run.sh [BUILD_DIR]   (default: build). Needs xvfb, xdotool.
 set -euo pipefail
@@ -63,10 +63,12 @@ samples_cpu_percent() {
     'BEGIN { printf "%.2f", 100 * t / hz / (ms / 1000) }'
 }
 
-# Starts krablo with the given SDL audio driver and waits for its window; sets `window`.
+# Starts krablo with the given SDL audio driver and options and waits for its window; sets `window`.
 start() {
   started=$(now_ms)
-  (cd "$work" && SDL_AUDIODRIVER=$1 exec "$krablo" >/dev/null 2>&1) &
+  local driver=$1
+  shift
+  (cd "$work" && SDL_AUDIODRIVER=$driver exec "$krablo" "$@" >/dev/null 2>&1) &
   krablo_pid=$!
   window=
   for _ in $(seq 2000); do
@@ -103,6 +105,14 @@ echo "processor, title screen waiting: $(cpu_percent 25) % of one core (25 s)"
 xdotool key --window "$window" Return
 sleep 2
 echo "processor, a game running:       $(cpu_percent 10) % of one core (10 s)"
+stop
+
+echo "== keys moved by the settings file: A and D as Left and Right"
+start dummy --set key.A=Left --set key.D=Right
+sleep 2
+xdotool key --window "$window" Return
+sleep 2
+"$probe" latency "$window" 20 460 0 364 960 a d | sed 's/^/key to changed frame: /' | tail -n1
 stop
 
 echo "== presenting 600 frames at 60 a second into a 1280 x 960 window"

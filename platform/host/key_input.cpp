@@ -16,6 +16,14 @@ bool PressKey(KeyboardFeed& feed, Key key, std::u32string_view text) {
   return true;
 }
 
+bool PressMappedKey(KeyboardFeed& feed, const KeyMap& map, int usage, std::u32string_view text) {
+  const std::optional<Key> key = map.KeyAt(usage);
+  if (!map.moved(usage)) return key ? PressKey(feed, *key, text) : TypeText(feed, text, 0);
+  if (!key) return false;
+  feed.Press(*key);
+  return true;
+}
+
 bool TypeText(KeyboardFeed& feed, std::u32string_view text, uint8_t scan_code) {
   if (text.empty() || !feed.BiosTypes()) return false;
   for (uint16_t word : Keystrokes(text, scan_code)) feed.Type(word);

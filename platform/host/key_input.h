@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "platform/host/key_map.h"
 #include "platform/host/keyboard_feed.h"
 #include "platform/keys.h"
 
@@ -12,6 +13,10 @@ namespace platform {
 // A physical key goes down, having typed `text` on the host's layout (empty for none);
 // true if the machine was handed anything.
 bool PressKey(KeyboardFeed& feed, Key key, std::u32string_view text);
+
+// The physical key `usage` goes down as the map has it. A key the player moved sends its PC
+// key alone: what it typed on the host's layout belongs to the key it stands in for no more.
+bool PressMappedKey(KeyboardFeed& feed, const KeyMap& map, int usage, std::u32string_view text);
 
 // Text that came without a key of its own: composed characters, input methods, keys a PC
 // lacks; true if the machine was handed anything.

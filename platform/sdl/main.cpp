@@ -16,6 +16,7 @@
 #include "platform/sdl/held_errors.h"
 #include "platform/sdl/options.h"
 #include "platform/sdl/sdl_host.h"
+#include "platform/sdl/sdl_settings.h"
 
 namespace {
 
@@ -98,6 +99,8 @@ int main(int argc, char** argv) {
   if (const std::optional<int> status = platform::AnswerCommandLine(DesktopInterface(options), argc, argv)) {
     return *status;
   }
+  DesktopSettings settings;
+  if (const std::optional<int> status = SettleSettings(options, settings)) return *status;
   const std::optional<std::string> data_directory = ReadyDataDirectory(options);
   if (!data_directory) return kNoDataDirectory;
   platform::MachineConfig config;
@@ -117,7 +120,7 @@ int main(int argc, char** argv) {
     SDL_Quit();
     return platform::kUsageErrorStatus;
   }
-  if (!host.Open(options)) {
+  if (!host.Open(options, settings)) {
     SDL_Quit();
     return kNoWindow;
   }

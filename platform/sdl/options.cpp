@@ -31,7 +31,9 @@ ProgramInterface DesktopInterface(DesktopOptions& options) {
   interface.summary = "Plays KRABLO in a window; the WORDs are the game's command line.";
   interface.passed_on = &options.command_line;
   interface.notes =
-      "Exit status: 0 when the game ends; 1 without a display or a data folder; 2 for a bad option or word.";
+      "The settings file gives what the options do not; F12 saves a screenshot in ~/Pictures.\n"
+      "Exit status: 0 when the game ends; 1 without a display or a data folder; 2 for a bad option or word,\n"
+      "or a bad line of the settings file.";
   interface.options = {
       {"--scale", "N",
        "open the window at N times 320 x 240, 1 to " + std::to_string(kMaxScale) +
@@ -67,6 +69,24 @@ ProgramInterface DesktopInterface(DesktopOptions& options) {
          const std::optional<int> speed = WholeNumber(value, 1, kMaxSpeed);
          if (speed) options.speed = *speed;
          return speed.has_value();
+       }},
+      {"--config", "FILE", "read the settings from FILE, not from\n$XDG_CONFIG_HOME/krablo/krablo.conf (~/.config/krablo/krablo.conf)",
+       "a file name", FileName(options.config)},
+      {"--set", "NAME=VALUE", "a line of the settings file, after the file's own:\n--set volume=50, --set key.A=Left",
+       "NAME=VALUE",
+       [&options](const std::string& value) {
+         options.settings.push_back(value);
+         return value.find('=') != std::string::npos;
+       }},
+      {"--write-config", "", "write the settings file with every setting at its default\n(never over a file that is there), and exit", "",
+       [&options](const std::string&) {
+         options.write_config = true;
+         return true;
+       }},
+      {"--keys", "", "show the keys and pad controls in force, in the settings\nfile's words, and exit", "",
+       [&options](const std::string&) {
+         options.show_keys = true;
+         return true;
        }},
   };
   interface.check_together = [&options]() -> std::string {

@@ -18,6 +18,10 @@ struct DesktopOptions {
   std::string replay;    // the script the run is played from, if any
   std::optional<int> speed;  // how many times faster than real time a replay runs; unset: 1
   std::vector<std::string> command_line;  // the words after "--", in order
+  std::string config;  // the settings file, if not the usual one
+  bool write_config = false;  // write the settings file with its defaults, then end
+  bool show_keys = false;     // show the keys in force, then end
+  std::vector<std::string> settings;  // "NAME=VALUE" lines of the settings file, in order
 };
 
 inline constexpr int kMaxScale = 8;
@@ -26,7 +30,8 @@ inline constexpr int kMaxSpeed = 100;
 // "--scale N" (1 to kMaxScale) and "--fullscreen" are the window's, "--data-dir DIR" and
 // "--desktop" say where the score file lives, "--record FILE", "--replay FILE" and "--speed N"
 // (1 to kMaxSpeed, with --replay only) write or play the run; after "--" every word is the
-// program's.
+// program's. "--config FILE", "--set NAME=VALUE", "--write-config" and "--keys" are the
+// settings file's.
 ProgramInterface DesktopInterface(DesktopOptions& options);
 
 }  // namespace platform::sdl

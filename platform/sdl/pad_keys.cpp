@@ -31,7 +31,7 @@ Key KeyForPadControl(PadControl control) {
 }
 
 void PadKeys::Set(int pad, PadControl control, bool held) {
-  const Key key = KeyForPadControl(control);
+  const Key key = key_for_(control);
   if (held) {
     if (held_.insert({pad, control}).second && holders_[key]++ == 0) feed_.Press(key);
     return;

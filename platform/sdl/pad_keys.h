@@ -2,6 +2,7 @@
 // held, and the key goes up when the last control holding it lets go, so the keyboard
 // repeats it as it repeats a held key.
 #pragma once
+#include <functional>
 #include <map>
 #include <set>
 #include <utility>
@@ -32,6 +33,9 @@ class PadKeys {
 
   explicit PadKeys(KeyboardFeed& feed) : feed_(feed) {}
 
+  // The keys the controls hold, in place of KeyForPadControl's; set before the pads are used.
+  void UseKeys(std::function<Key(PadControl)> key_for) { key_for_ = std::move(key_for); }
+
   // `pad` tells the pads apart; two pads holding the same key hold it once.
   void Set(int pad, PadControl control, bool held);
   // An axis of the left stick at `value`, -32768 (left, up) to 32767 (right, down).
@@ -45,6 +49,7 @@ class PadKeys {
   void SetStickSide(int pad, PadControl side, int push);
 
   KeyboardFeed& feed_;
+  std::function<Key(PadControl)> key_for_ = KeyForPadControl;
   std::set<std::pair<int, PadControl>> held_;
   std::map<Key, int> holders_;
 };

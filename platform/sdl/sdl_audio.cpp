@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "platform/host/audio_drift.h"
+#include "platform/host/volume.h"
 #include "platform/sdl/held_errors.h"
 #include "platform/speaker.h"
 
@@ -47,8 +48,13 @@ bool AudioOut::OpenDevice() {
   return true;
 }
 
-void AudioOut::Play(const std::vector<int16_t>& samples) {
-  if (samples.empty()) return;
+void AudioOut::Play(const std::vector<int16_t>& made) {
+  if (made.empty()) return;
+  if (volume_ < 100) {
+    scaled_ = made;
+    ApplyVolume(scaled_, volume_);
+  }
+  const std::vector<int16_t>& samples = volume_ < 100 ? scaled_ : made;
   const bool silent = std::all_of(samples.begin(), samples.end(), [](int16_t s) { return s == 0; });
   silent_run_ = silent ? std::min(silent_run_ + static_cast<int>(samples.size()), kIdleSamples) : 0;
   if (device_ != 0 && silent_run_ == kIdleSamples) {

@@ -27,11 +27,15 @@ class AudioOut {
   // False without a device: the game then runs silently.
   bool Open();
   void Play(const std::vector<int16_t>& samples);
+  // 0 to 100 percent of the speaker's loudness, from the next Play on.
+  void SetVolume(int percent) { volume_ = percent; }
 
  private:
   bool OpenDevice();
 
   SDL_AudioDeviceID device_ = 0;
+  int volume_ = 100;
+  std::vector<int16_t> scaled_;  // the samples at the volume, when it is below 100
   int silent_run_ = 0;  // samples of silence in a row, up to kIdleSamples
   std::vector<int16_t> silence_ = std::vector<int16_t>(kCushionSamples, 0);
 };

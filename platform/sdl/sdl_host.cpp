@@ -3,12 +3,14 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 
 #include <poll.h>
 
 #include "platform/close_signals.h"
 #include "platform/script/script_commands.h"
 #include "platform/script/script_input.h"
+#include "platform/sdl/screenshot.h"
 #include "platform/sdl/sdl_display_loss.h"
 #include "scores/score_file.h"
 #include "shell/main_line.h"
@@ -51,13 +53,16 @@ void DesktopHost::Replay(script::ScriptReader& script, const std::string& name, 
       });
 }
 
-bool DesktopHost::Open(const DesktopOptions& options) {
+bool DesktopHost::Open(const DesktopOptions& options, const DesktopSettings& settings) {
   if (!window_.Open(options.scale, options.fullscreen)) return false;
+  input_.UseMaps(settings.keys, settings.pads);
+  input_.OnScreenshotKey([this] { TakeScreenshot(); });
+  audio_.SetVolume(settings.volume);
   events_.Attach(window_.sdl_window());
   WatchDisplay(window_.sdl_window());
   SDL_ShowCursor(SDL_DISABLE);
   SDL_StartTextInput();
-  machine_.SetSpeakerEnabled(audio_.Open());
+  machine_.SetSpeakerEnabled(settings.sound && audio_.Open());
   // Without SDL's game controllers the game plays from the keyboard alone.
   GamePads::Start();
   return true;
@@ -128,9 +133,13 @@ void DesktopHost::HandleEvent(const SDL_Event& event) {
     window_closed_ = true;
     return;
   }
-  // A replay's input is the script's alone.
+  // A replay's input is the script's alone; the host's own keys still work.
   if (event.type != SDL_WINDOWEVENT) {
-    if (!replaying_) input_.Handle(event);
+    if (!replaying_) {
+      input_.Handle(event);
+    } else {
+      input_.HandleHostKey(event);
+    }
     return;
   }
   switch (event.window.event) {
@@ -141,6 +150,13 @@ void DesktopHost::HandleEvent(const SDL_Event& event) {
     case SDL_WINDOWEVENT_EXPOSED: window_.Repaint(); break;
     default: break;
   }
+}
+
+void DesktopHost::TakeScreenshot() {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  std::fprintf(stderr, "krablo: %s\n", SaveScreenshot(window_.shown(), window_.picture(), local).c_str());
 }
 
 void DesktopHost::ConsoleOutput(std::string_view text) {

@@ -18,6 +18,7 @@
 #include "platform/sdl/sdl_event_wait.h"
 #include "platform/sdl/sdl_input.h"
 #include "platform/sdl/sdl_window.h"
+#include "platform/sdl/settings.h"
 
 namespace platform::sdl {
 
@@ -26,7 +27,7 @@ class DesktopHost : public Host, public HostAdapter {
   // The window is opened by Open; the machine is powered on with `config`.
   explicit DesktopHost(const MachineConfig& config);
 
-  bool Open(const DesktopOptions& options);
+  bool Open(const DesktopOptions& options, const DesktopSettings& settings);
   // Writes the run to `path` as it is played; false, with `error`, when the file cannot be
   // written or is the score file. A write that fails later is said at once, and the program
   // ends with a usage error.
@@ -55,6 +56,8 @@ class DesktopHost : public Host, public HostAdapter {
   // again.
   bool DisplayLost();
   void HandleEvent(const SDL_Event& event);
+  // F12: the picture as shown, into the pictures folder; one line on standard error says where.
+  void TakeScreenshot();
 
   Window window_;
   EventWait events_;

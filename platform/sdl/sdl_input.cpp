@@ -1,7 +1,6 @@
 #include "platform/sdl/sdl_input.h"
 
 #include "platform/host/key_input.h"
-#include "platform/host/scancode_map.h"
 #include "platform/host/typed_text.h"
 #include "platform/script/script_commands.h"
 
@@ -29,7 +28,21 @@ std::optional<int> MouseButtonNumber(Uint8 button) {
 
 }  // namespace
 
+void DesktopInput::UseMaps(const KeyMap& keys, const PadMap& pads) {
+  keys_ = keys;
+  pads_.UseMap(pads);
+}
+
+bool DesktopInput::HandleHostKey(const SDL_Event& event) {
+  if ((event.type != SDL_KEYDOWN && event.type != SDL_KEYUP) || event.key.keysym.scancode != SDL_SCANCODE_F12) {
+    return false;
+  }
+  if (event.type == SDL_KEYDOWN && event.key.repeat == 0 && take_screenshot_) take_screenshot_();
+  return true;
+}
+
 bool DesktopInput::Handle(const SDL_Event& event) {
+  if (HandleHostKey(event)) return true;
   if (pads_.Handle(event)) return true;
   switch (event.type) {
     case SDL_KEYDOWN: KeyDown(event.key); return true;
@@ -57,20 +70,16 @@ void DesktopInput::KeyDown(const SDL_KeyboardEvent& event) {
   const std::u32string text = TakeTypedText();
   // The keyboard repeats a held key itself, as a PC's does.
   if (event.repeat != 0) return;
-  const std::optional<Key> key = KeyAtUsage(event.keysym.scancode);
-  if (!key) {
-    Type(text, 0);
-    return;
-  }
-  if ((*key == kEnter || *key == kKeypadEnter) && (event.keysym.mod & KMOD_ALT) != 0) {
+  const std::optional<Key> key = keys_.KeyAt(event.keysym.scancode);
+  if ((key == kEnter || key == kKeypadEnter) && (event.keysym.mod & KMOD_ALT) != 0) {
     window_.ToggleFullscreen();
     return;
   }
-  PressKey(feed_, *key, text);
+  PressMappedKey(feed_, keys_, event.keysym.scancode, text);
 }
 
 void DesktopInput::KeyUp(const SDL_KeyboardEvent& event) {
-  const std::optional<Key> key = KeyAtUsage(event.keysym.scancode);
+  const std::optional<Key> key = keys_.KeyAt(event.keysym.scancode);
   if (!key) return;
   feed_.Release(*key);
 }

@@ -4,10 +4,12 @@
 #pragma once
 #include <SDL.h>
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include "platform/host/key_map.h"
 #include "platform/host/keyboard_feed.h"
 #include "platform/machine.h"
 #include "platform/script/recorder.h"
@@ -20,6 +22,13 @@ class DesktopInput {
  public:
   DesktopInput(Machine& machine, Window& window) : machine_(machine), window_(window), feed_(machine), pads_(feed_) {}
 
+  // The keys the player moved, on the keyboard and the pads.
+  void UseMaps(const KeyMap& keys, const PadMap& pads);
+  // F12 is the host's own key: the machine never sees it, and `take` is called on its press.
+  void OnScreenshotKey(std::function<void()> take) { take_screenshot_ = std::move(take); }
+  // A key of the host's own, handled whether or not the machine is given the input; false
+  // for any other event.
+  bool HandleHostKey(const SDL_Event& event);
   // What reaches the machine is written down there too.
   void RecordTo(script::Recorder* recorder);
   // False for events that are not input.
@@ -47,6 +56,8 @@ class DesktopInput {
   KeyboardFeed feed_;
   GamePads pads_;
   script::Recorder* recorder_ = nullptr;
+  KeyMap keys_;
+  std::function<void()> take_screenshot_;
   std::optional<Point> motion_;
 };
 

@@ -6,6 +6,7 @@
 #include <map>
 
 #include "platform/sdl/pad_keys.h"
+#include "platform/sdl/pad_map.h"
 
 namespace platform::sdl {
 
@@ -22,6 +23,9 @@ class GamePads {
   // False for events that are not a pad's.
   bool Handle(const SDL_Event& event);
   bool plugged() const { return !open_.empty(); }
+  void UseMap(const PadMap& map) {
+    keys_.UseKeys([map](PadControl control) { return map.KeyFor(control); });
+  }
   // Every key was let go for them.
   void Forget() { keys_.Forget(); }
 

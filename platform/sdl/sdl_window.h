@@ -31,6 +31,8 @@ class Window {
   Rect picture() const;
   int refresh_rate() const;
   SDL_Window* sdl_window() const { return window_; }
+  // The last frame presented, as the window shows it scaled.
+  const RgbImage& shown() const { return shown_; }
 
  private:
   void NoSurface();

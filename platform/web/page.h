@@ -38,6 +38,12 @@ void krablo_page_play(const int16_t* samples, int count, int cushion);
 // No sound for a while: what is queued is silence, and the page's audio stops working.
 void krablo_page_audio_rest();
 
+// The text stored under krablo.keys, up to `size` bytes with its closing 0; its length, 0
+// when nothing is stored.
+int krablo_page_stored_keys(char* text, int size);
+// One line on the browser's console, as a warning.
+void krablo_page_warn(const char* text);
+
 void krablo_page_console(const char* text, int size);
 void krablo_page_ended(int code);
 }

@@ -314,6 +314,15 @@ mergeInto(LibraryManager.library, {
     KrabloPage.rest();
   },
 
+  // Storage may be refused (a private window, a file: page): then no key is moved.
+  krablo_page_stored_keys: function(text, size) {
+    var stored = null;
+    try { stored = window.localStorage.getItem('krablo.keys'); } catch (e) {}
+    return stored ? stringToUTF8(stored, text, size) : 0;
+  },
+
+  krablo_page_warn: function(text) { console.warn(UTF8ToString(text)); },
+
   krablo_page_console__deps: ['$KrabloPage'],
   krablo_page_console: function(text, size) {
     var lines = (KrabloPage.console + UTF8ToString(text, size)).split('\n');

@@ -1,10 +1,13 @@
 #include "platform/web/web_host.h"
 
 #include <cstdlib>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/host/frame_diff.h"
 #include "platform/web/page.h"
+#include "platform/web/page_keys.h"
 #include "shell/main_line.h"
 
 namespace platform::web {
@@ -15,6 +18,9 @@ constexpr Clocks kPaceInterval = ClocksFromMs(5);
 // Browsers draw at the display's rate, which is 60 Hz nearly everywhere.
 constexpr int64_t kFramePeriodMicros = 1000000 / 60;
 
+// Room for every key moved, and their comments.
+constexpr int kMaxStoredKeys = 16384;
+
 }  // namespace
 
 // The page can always make sound; until the player's first key or click it is only not heard.
@@ -24,6 +30,11 @@ PageHost::PageHost(const MachineConfig& config)
 }
 
 void PageHost::Run() {
+  std::vector<char> stored(kMaxStoredKeys);
+  const int length = krablo_page_stored_keys(stored.data(), kMaxStoredKeys);
+  std::vector<std::string> warnings;
+  input_.UseKeys(StoredKeyMap(std::string_view(stored.data(), length), warnings));
+  for (const std::string& warning : warnings) krablo_page_warn(("krablo: " + warning).c_str());
   krablo_page_start();
   loop_.Start(kFramePeriodMicros);
   KrabloMain();

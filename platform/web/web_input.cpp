@@ -4,21 +4,11 @@
 #include <string>
 
 #include "platform/host/key_input.h"
-#include "platform/host/scancode_map.h"
 #include "platform/host/typed_text.h"
 #include "platform/web/key_codes.h"
 #include "platform/web/page.h"
 
 namespace platform::web {
-namespace {
-
-std::optional<Key> KeyOfCode(const char* code) {
-  const std::optional<int> usage = UsageOfCode(code);
-  if (!usage) return std::nullopt;
-  return KeyAtUsage(*usage);
-}
-
-}  // namespace
 
 bool PageInput::TakeEvents() {
   int32_t numbers[3] = {};
@@ -54,13 +44,14 @@ void PageInput::Now(Action action) {
 
 void PageInput::KeyDown(const char* code, const char* text) {
   const std::u32string typed = DecodeUtf8(text);
-  const std::optional<Key> key = KeyOfCode(code);
-  const bool handed = key ? PressKey(feed_, *key, typed) : TypeText(feed_, typed, 0);
+  const std::optional<int> usage = UsageOfCode(code);
+  const bool handed = usage ? PressMappedKey(feed_, keys_, *usage, typed) : TypeText(feed_, typed, 0);
   handed_ = handed || handed_;
 }
 
 void PageInput::KeyUp(const char* code) {
-  const std::optional<Key> key = KeyOfCode(code);
+  const std::optional<int> usage = UsageOfCode(code);
+  const std::optional<Key> key = usage ? keys_.KeyAt(*usage) : std::nullopt;
   if (!key) return;
   feed_.Release(*key);
   handed_ = true;

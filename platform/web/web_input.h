@@ -4,6 +4,7 @@
 #pragma once
 #include <optional>
 
+#include "platform/host/key_map.h"
 #include "platform/host/keyboard_feed.h"
 #include "platform/host/picture_layout.h"
 #include "platform/machine.h"
@@ -14,6 +15,8 @@ class PageInput {
  public:
   explicit PageInput(Machine& machine) : machine_(machine), feed_(machine) {}
 
+  // The keys the player moved.
+  void UseKeys(const KeyMap& keys) { keys_ = keys; }
   // Takes every event the page holds. True if the machine was given something to react to.
   bool TakeEvents();
 
@@ -30,6 +33,7 @@ class PageInput {
 
   Machine& machine_;
   KeyboardFeed feed_;
+  KeyMap keys_;
   Rect picture_;
   std::optional<Point> motion_;
   bool handed_ = false;

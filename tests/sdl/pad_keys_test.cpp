@@ -1,7 +1,9 @@
 #include "platform/sdl/pad_keys.h"
+#include "platform/sdl/pad_map.h"
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "platform/cpu.h"
@@ -77,6 +79,23 @@ TEST_F(PadKeysTest, AnUnpluggedPadLetsGoOfItsKeysAndNoOtherPads) {
   const std::vector<uint16_t> repeats = ReadAllKeystrokes();
   ASSERT_FALSE(repeats.empty());
   for (uint16_t word : repeats) EXPECT_EQ(word, 0x4DE0);
+}
+
+TEST_F(PadKeysTest, AMovedControlHoldsItsNewKeyAndTheOthersKeepTheirs) {
+  PadMap map;
+  EXPECT_EQ(MovePadControl(map, "B", "Enter"), "");
+  EXPECT_NE(MovePadControl(map, "b", "Enter"), "");
+  EXPECT_NE(MovePadControl(map, "X", "Return"), "");
+  pad.UseKeys([map](PadControl control) { return map.KeyFor(control); });
+  for (PadControl control : {PadControl::B, PadControl::X}) {
+    pad.Set(0, control, true);
+    pad.Set(0, control, false);
+  }
+  HaltFor(ClocksFromMs(20));
+  EXPECT_EQ(ReadAllKeystrokes(), (std::vector<uint16_t>{0x1C0D, 0x0E08}));
+  const std::string text = PadMapText(map);
+  EXPECT_NE(text.find("pad.B = Enter\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("pad.DpadLeft = Left\n"), std::string::npos) << text;
 }
 
 }  // namespace

@@ -32,9 +32,11 @@ new_display() {
 
 # The scratch folder `work`, removed when the script ends however it ends, together with every
 # process whose pid one of the variables named holds then (each starts empty; a script clears
-# one once it has waited for its process).
+# one once it has waited for its process). krablo's settings file is looked for there, so
+# that the settings of whoever runs the script move no key.
 start_scratch() {
   work=$(mktemp -d)
+  export XDG_CONFIG_HOME="$work/config"
   pid_names="$*"
   local name
   for name in $pid_names; do

@@ -108,3 +108,28 @@ test('the page plays the game and keeps its score', { skip, timeout: 120000 }, a
     server.close();
   }
 });
+
+// Keys moved in the browser's storage, in the settings file's words: A moves the piece as Left
+// does, and the page's warning names the stored line it could not take.
+test('the page moves the keys its storage names', { skip, timeout: 60000 }, async () => {
+  assert.ok(chromium, 'chromium is not installed');
+  const server = await serve(page);
+  const browser = await Browser.launch(chromium);
+  try {
+    await browser.open(server.url);
+    await browser.waitFor('(window.Module || {}).krabloFrames > 0', 20000, 'the first frame');
+    await browser.evaluate("localStorage.setItem('krablo.keys', '# moved\\n[keys]\\nKeyA = Left\\nKeyQ = Nowhere\\n')");
+    await browser.reload();
+    await browser.waitFor('(window.Module || {}).krabloFrames > 0', 20000, 'the first frame after the reload');
+    await browser.waitFor(`${pixel(60, 60)} === '170,170,170'`, 5000, 'the title frame');
+    await browser.press('Enter', 'Enter', 13, '\r');
+    await browser.waitFor(`${pieceLeft} !== null`, 8000, 'a piece in the well');
+    const before = await browser.evaluate(pieceLeft);
+    for (let i = 0; i < 3; ++i) await browser.press('KeyA', 'a', 65, 'a');
+    await browser.waitFor(`${pieceLeft} < ${before}`, 3000, `the piece left of column ${before} after A`);
+    assert.ok(browser.log.some((line) => line.includes("krablo: krablo.keys line 4: ")), browser.log.join("\n"));
+  } finally {
+    await browser.close();
+    server.close();
+  }
+});
