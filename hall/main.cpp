@@ -16,6 +16,7 @@ namespace fs = std::filesystem;
 
 struct HallOptions {
   std::string data;
+  std::string database;  // empty: SQLite in the data folder
   std::string listen = "127.0.0.1:8080";
   hall::ServerConfig server;
 };
@@ -47,9 +48,14 @@ platform::ProgramInterface HallInterface(HallOptions& o) {
   interface.synopsis = "--data DIR [OPTION...]";
   interface.summary = "Serves the KRABLO hall of fame: each session sent is replayed, and its games are ranked.";
   interface.options = {
-      {"--data", "DIR", "keep the database (hall.sqlite) here, made if missing", "a folder", [&o](const std::string& v) {
+      {"--data", "DIR", "keep the database (hall.sqlite) and the replays' scratch folders here", "a folder", [&o](const std::string& v) {
          o.data = v;
          return !v.empty();
+       }},
+      {"--database", "URL", "keep the games in PostgreSQL at URL instead (postgresql://...)", "a postgresql:// URL",
+       [&o](const std::string& v) {
+         o.database = v;
+         return v.rfind("postgresql://", 0) == 0 || v.rfind("postgres://", 0) == 0;
        }},
       {"--listen", "ADDR:PORT", "where to listen (default 127.0.0.1:8080)", "an address and a port",
        [&o](const std::string& v) {
@@ -117,7 +123,9 @@ int main(int argc, char** argv) {
   try {
     fs::create_directories(options.data + "/verify");
     options.server.verifier.scratch_parent = options.data + "/verify";
-    const std::unique_ptr<hall::Storage> storage = hall::OpenSqliteStorage(options.data + "/hall.sqlite");
+    const std::unique_ptr<hall::Storage> storage = options.database.empty()
+                                                       ? hall::OpenSqliteStorage(options.data + "/hall.sqlite")
+                                                       : hall::OpenPostgresStorage(options.database);
     hall::HallServer server(options.server, *storage);
     const size_t colon = options.listen.rfind(':');
     const int port = server.Bind(options.listen.substr(0, colon), std::stoi(options.listen.substr(colon + 1)));

@@ -29,10 +29,25 @@ constexpr char kSitePolicy[] =
 constexpr char kPagePolicy[] =
     "default-src 'none'; style-src 'unsafe-inline'; base-uri 'none'; form-action 'none'; frame-ancestors 'none'";
 
+// JSON with no '<', '>' or '&' in its bytes (they stand only inside strings, written as \u
+// escapes), so that no browser that guesses, and no page that embeds it, finds markup in it.
+void SendJson(httplib::Response& res, const json& answer) {
+  std::string text;
+  for (const char c : answer.dump()) {
+    switch (c) {
+      case '<': text += "\\u003c"; break;
+      case '>': text += "\\u003e"; break;
+      case '&': text += "\\u0026"; break;
+      default: text += c;
+    }
+  }
+  res.set_content(text, "application/json");
+}
+
 // A 4xx or 5xx answer: {"error": why}.
 void Refuse(httplib::Response& res, int status, const std::string& why) {
   res.status = status;
-  res.set_content(json{{"error", why}}.dump(), "application/json");
+  SendJson(res, json{{"error", why}});
 }
 
 json GameJson(const Game& g) {
@@ -141,7 +156,7 @@ struct HallServer::Impl {
 
   static void Answer(httplib::Response& res, const StoredSession& stored) {
     res.status = stored.created ? 201 : 200;
-    res.set_content(json{{"session", stored.id}, {"games", GamesJson(stored.games)}}.dump(), "application/json");
+    SendJson(res, json{{"session", stored.id}, {"games", GamesJson(stored.games)}});
   }
 
   void Board(const httplib::Request& req, httplib::Response& res) {
@@ -153,14 +168,13 @@ struct HallServer::Impl {
     const std::optional<int64_t> after =
         req.has_param("after") ? NumberIn(req.get_param_value("after"), 0, 1'000'000'000) : int64_t{0};
     if (!after) return Refuse(res, 400, "after must be a rank, 0 or more");
-    res.set_content(json{{"games", GamesJson(storage.Board(crush == "on", *limit, *after))}}.dump(),
-                    "application/json");
+    SendJson(res, json{{"games", GamesJson(storage.Board(crush == "on", *limit, *after))}});
   }
 
   void OneGame(const httplib::Request& req, httplib::Response& res) {
     const std::optional<Game> game = Id(req) ? storage.FindGame(*Id(req)) : std::nullopt;
     if (!game) return Refuse(res, 404, "no such game");
-    res.set_content(GameJson(*game).dump(), "application/json");
+    SendJson(res, GameJson(*game));
   }
 
   void Recording(const httplib::Request& req, httplib::Response& res) {

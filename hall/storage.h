@@ -54,5 +54,7 @@ class Storage {
 
 // SQLite in `file` (made with its schema when missing), in WAL mode.
 std::unique_ptr<Storage> OpenSqliteStorage(const std::string& file);
+// PostgreSQL at `url` (postgresql://...), its schema made or moved on by the first server.
+std::unique_ptr<Storage> OpenPostgresStorage(const std::string& url);
 
 }  // namespace hall

@@ -7,6 +7,8 @@
 #include <thread>
 
 #include "hall/server.h"
+#include "scores/score_file.h"
+#include "tests/hall/postgres_cluster.h"
 #include "tests/support/headless_run.h"
 #include "tests/support/scratch_directory.h"
 
@@ -25,16 +27,41 @@ std::string QuickGame(const std::string& name) {
 
 std::string Body(const std::string& recording) { return json{{"recording", recording}, {"start_hst", nullptr}}.dump(); }
 
+// A score file as the game writes it, scrambled with the game's own keys, holding `name` as
+// the player's name and an empty table.
+std::string ScoreFileNamed(const std::string& name) {
+  std::string bytes(kScoreFileBytes, '\0');
+  auto* image = reinterpret_cast<uint8_t*>(bytes.data());
+  image[3] = static_cast<uint8_t>(name.size());
+  name.copy(bytes.data() + 4, kLongestName);
+  Scramble(image + 3, NameKey.data(), NameKey.size());
+  Scramble(image + 4 + kLongestName, TableKey.data(), TableKey.size());
+  return bytes;
+}
+
+std::string Base64(const std::string& bytes) {
+  static const char kDigits[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+  std::string text;
+  for (size_t i = 0; i < bytes.size(); i += 3) {
+    uint32_t group = 0;
+    for (size_t k = 0; k < 3; ++k) group = group << 8 | (i + k < bytes.size() ? static_cast<uint8_t>(bytes[i + k]) : 0u);
+    const size_t digits = std::min<size_t>(bytes.size() - i, 3) + 1;
+    for (size_t k = 0; k < 4; ++k) text += k < digits ? kDigits[group >> (18 - 6 * k) & 63] : '=';
+  }
+  return text;
+}
+
 class HallServer : public ::testing::Test {
  protected:
-  void Start(hall::ServerLimits limits = {}) {
+  void Start(hall::ServerLimits limits = {}) { Start(limits, hall::OpenSqliteStorage(scratch.path() + "/hall.sqlite")); }
+  void Start(hall::ServerLimits limits, std::unique_ptr<hall::Storage> given) {
     hall::ServerConfig config;
     config.limits = limits;
     config.verifier.runner = KRABLO_HEADLESS_BINARY;
     config.verifier.scratch_parent = scratch.path();
     config.verifier.until = "3600s";
     config.verifier.memory_mib = 0;  // a sanitizer build's shadow memory lives under no such limit
-    storage = hall::OpenSqliteStorage(scratch.path() + "/hall.sqlite");
+    storage = std::move(given);
     server = std::make_unique<hall::HallServer>(config, *storage);
     port = server->Bind("127.0.0.1", 0);
     ASSERT_GT(port, 0);
@@ -182,6 +209,46 @@ TEST_F(HallServer, EscapesNamesOnItsPageAndSetsAPolicy) {
   EXPECT_EQ(page->body.find("ab\""), std::string::npos);
   EXPECT_NE(page->get_header_value("Content-Security-Policy").find("default-src 'none'"), std::string::npos);
   EXPECT_EQ(Board("off")[0]["name"], "ab\"'\u0159");
+}
+
+TEST_F(HallServer, EscapesANameWithMarkupThatCameInTheStartingScoreFile) {
+  Start();
+  const std::string name = "<img src=x onerror=alert(1)>&";
+  // At the title the player takes the name the score file holds, and plays.
+  const json body{{"recording", "wait 2s\npress Enter\nwait 3s\n" + std::string(krablo_test::kQuitGameAndLeave)},
+                  {"start_hst", Base64(ScoreFileNamed(name))}};
+  const httplib::Result sent = Post(body.dump());
+  ASSERT_TRUE(sent);
+  ASSERT_EQ(sent->status, 201) << sent->body;
+  EXPECT_EQ(json::parse(sent->body)["games"][0]["name"], name) << "JSON keeps the name as typed, escaped as JSON";
+  EXPECT_EQ(sent->body.find("<img"), std::string::npos) << "no markup survives in the answer's bytes";
+  const httplib::Result page = httplib::Client("127.0.0.1", port).Get("/hall");
+  ASSERT_TRUE(page);
+  EXPECT_NE(page->body.find("&lt;img src=x onerror=alert(1)&gt;&amp;"), std::string::npos) << page->body;
+  EXPECT_EQ(page->body.find("<img"), std::string::npos);
+}
+
+TEST_F(HallServer, TwoServersOnOnePostgresServeOneBoard) {
+  HALL_POSTGRES_OR_SKIP(cluster);
+  const std::string url = cluster->NewDatabase();
+  Start({}, hall::OpenPostgresStorage(url));
+  ASSERT_EQ(Post(Body(QuickGame("Eve")))->status, 201);
+  const std::unique_ptr<hall::Storage> other_storage = hall::OpenPostgresStorage(url);
+  hall::ServerConfig config;
+  hall::HallServer other(config, *other_storage);
+  const int other_port = other.Bind("127.0.0.1", 0);
+  std::thread other_serving([&other] { other.Serve(); });
+  httplib::Result board = httplib::Client("127.0.0.1", other_port).Get("/api/board?crush=off");
+  while (!board) {
+    std::this_thread::yield();
+    board = httplib::Client("127.0.0.1", other_port).Get("/api/board?crush=off");
+  }
+  other.Stop();
+  other_serving.join();
+  ASSERT_EQ(board->status, 200);
+  const json games = json::parse(board->body)["games"];
+  ASSERT_EQ(games.size(), 1u) << board->body;
+  EXPECT_EQ(games[0]["name"], "Eve");
 }
 
 TEST_F(HallServer, ServesNoFileOutsideItsSite) {

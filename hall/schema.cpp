@@ -1,0 +1,87 @@
+#include "hall/schema.h"
+
+#include <array>
+#include <stdexcept>
+
+namespace hall {
+namespace {
+
+// The dialects agree on all but three words, written here as {key} (a key the database gives
+// in insertion order), {bytes} and {real}. An entry once released never changes.
+const char* const kMigrations[] = {
+    "CREATE TABLE sessions (id {key}, digest TEXT NOT NULL UNIQUE, recording TEXT NOT NULL,"
+    " start_hst {bytes});"
+    "CREATE TABLE games (id {key}, session BIGINT NOT NULL REFERENCES sessions(id),"
+    // A score file's name field holds far fewer letters than this.
+    " name TEXT NOT NULL CHECK (length(name) <= 64), score BIGINT NOT NULL, lines BIGINT NOT NULL,"
+    " level BIGINT NOT NULL, crushed BIGINT NOT NULL, keys BIGINT NOT NULL,"
+    " crush BIGINT NOT NULL CHECK (crush IN (0, 1)), start_level BIGINT NOT NULL, start_height BIGINT NOT NULL,"
+    " started_ms {real} NOT NULL, ended_ms {real} NOT NULL);"
+    // The board reads this index in order, and a game's rank counts the entries before it here.
+    "CREATE INDEX games_board ON games (crush, score DESC, id);"
+    "CREATE INDEX games_session ON games (session, id);",
+};
+
+struct Word {
+  const char* name;
+  const char* sqlite;
+  const char* postgres;
+};
+constexpr Word kWords[] = {
+    {"{key}", "INTEGER PRIMARY KEY", "BIGINT GENERATED ALWAYS AS IDENTITY PRIMARY KEY"},
+    {"{bytes}", "BLOB", "BYTEA"},
+    {"{real}", "REAL", "DOUBLE PRECISION"},
+};
+
+#define HALL_GAME_COLUMNS \
+  "id, session, name, score, lines, level, crushed, keys, crush, start_level, start_height, started_ms, ended_ms"
+// A game's rank: the games of its CrushMode before it on the board, read from games_board.
+#define HALL_RANK                                                                                 \
+  ", (SELECT COUNT(*) FROM games AS o WHERE o.crush = g.crush AND"                                \
+  " (o.score > g.score OR (o.score = g.score AND o.id < g.id))) + 1"
+
+// In the order of Query.
+constexpr std::array<const char*, kQueryCount> kQueries = {
+    "SELECT id FROM sessions WHERE digest = ?",
+    // A session sent to another server meanwhile waits for that one's transaction and is left.
+    "INSERT INTO sessions (digest, recording, start_hst) VALUES (?, ?, ?) ON CONFLICT (digest) DO NOTHING"
+    " RETURNING id",
+    "INSERT INTO games (session, name, score, lines, level, crushed, keys, crush, start_level, start_height,"
+    " started_ms, ended_ms) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+    "SELECT " HALL_GAME_COLUMNS HALL_RANK " FROM games AS g WHERE session = ? ORDER BY id",
+    "SELECT " HALL_GAME_COLUMNS " FROM games WHERE crush = ? ORDER BY score DESC, id LIMIT ? OFFSET ?",
+    "SELECT " HALL_GAME_COLUMNS HALL_RANK " FROM games AS g WHERE id = ?",
+    "SELECT recording, start_hst FROM sessions WHERE id = ?",
+};
+
+std::string Replace(std::string text, const std::string& from, const std::string& to) {
+  for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size())) {
+    text.replace(at, from.size(), to);
+  }
+  return text;
+}
+
+}  // namespace
+
+std::vector<std::string> Migrations(Dialect dialect) {
+  std::vector<std::string> migrations;
+  for (const char* migration : kMigrations) {
+    std::string sql = migration;
+    for (const Word& word : kWords) sql = Replace(sql, word.name, dialect == Dialect::Sqlite ? word.sqlite : word.postgres);
+    migrations.push_back(sql);
+  }
+  return migrations;
+}
+
+std::string QueryText(Query query, Dialect dialect) {
+  const auto index = static_cast<size_t>(query);
+  if (index >= kQueries.size()) throw std::logic_error("no such query");
+  std::string text = kQueries[index];
+  if (dialect == Dialect::Sqlite) return text;
+  std::string numbered;
+  int next = 0;
+  for (const char c : text) numbered += c == '?' ? "$" + std::to_string(++next) : std::string(1, c);
+  return numbered;
+}
+
+}  // namespace hall
