@@ -18,6 +18,8 @@ mergeInto(LibraryManager.library, {
     // Messages between the page and its audio thread, both ways.
     messages: 0,
     canvas: null,
+    // Aborted when the program ends: the next run's page takes the events from then on.
+    listening: null,
     context: null,
     image: null,
     console: '',
@@ -41,6 +43,8 @@ mergeInto(LibraryManager.library, {
 
     listen: function() {
       KrabloPage.canvas = document.getElementById('screen');
+      KrabloPage.listening = new AbortController();
+      var only = {signal: KrabloPage.listening.signal};
       // A desynchronized canvas sends its changes to the compositor by itself: a change costs
       // the page no frame of its own (style, layout, paint, commit), about half of what the
       // browser spends to show it.
@@ -70,26 +74,26 @@ mergeInto(LibraryManager.library, {
         if (!e.ctrlKey && !e.altKey && !e.metaKey && !/^F\d+$/.test(e.code)) e.preventDefault();
         var typed = Array.from(e.key).length === 1 ? e.key : '';
         push(1, [e.repeat ? 1 : 0, 0, 0], e.code, typed);
-      });
-      window.addEventListener('keyup', function(e) { push(2, [0, 0, 0], e.code); });
-      window.addEventListener('pointermove', function(e) { pointer(3, e, 0); });
+      }, only);
+      window.addEventListener('keyup', function(e) { push(2, [0, 0, 0], e.code); }, only);
+      window.addEventListener('pointermove', function(e) { pointer(3, e, 0); }, only);
       window.addEventListener('pointerdown', function(e) {
         KrabloPage.startAudio();
         if (e.button === 0 || e.button === 2) pointer(4, e, e.button === 0 ? 0 : 1);
-      });
+      }, only);
       window.addEventListener('pointerup', function(e) {
         if (e.button === 0 || e.button === 2) pointer(5, e, e.button === 0 ? 0 : 1);
-      });
-      window.addEventListener('contextmenu', function(e) { e.preventDefault(); });
-      window.addEventListener('blur', function() { push(6, [0, 0, 0]); });
-      window.addEventListener('resize', resized);
+      }, only);
+      window.addEventListener('contextmenu', function(e) { e.preventDefault(); }, only);
+      window.addEventListener('blur', function() { push(6, [0, 0, 0]); }, only);
+      window.addEventListener('resize', resized, only);
       document.addEventListener('visibilitychange', function() {
         if (document.hidden) {
           KrabloPage.rest();
         } else {
           KrabloPage.wakeNow();
         }
-      });
+      }, only);
       resized();
     },
 
@@ -333,9 +337,9 @@ mergeInto(LibraryManager.library, {
   krablo_page_ended__deps: ['$KrabloPage'],
   krablo_page_ended: function(code) {
     if (KrabloPage.audio) KrabloPage.audio.context.close();
-    var note = document.getElementById('ended');
-    note.textContent = 'KRABLO has ended' + (code ? ' (exit code ' + code + ')' : '') + '. Reload the page to play again.';
-    note.hidden = false;
+    KrabloPage.listening.abort();
+    document.getElementById('ended-text').textContent = 'KRABLO has ended' + (code ? ' (exit code ' + code + ')' : '') + '.';
+    document.getElementById('ended').hidden = false;
     Module['krabloExitCode'] = code;
   },
 });

@@ -1,7 +1,7 @@
 // The web page in headless Chromium: it loads from a local server and fetches nothing more,
 // shows the title frame in the game's colours, starts a game with Enter, and a piece moves;
-// the game, ended, is in the table, in the browser's storage and, after a reload, in the hall
-// of fame.
+// the game, ended, is in the table, in the browser's storage, in the hall of fame of the run
+// that "Play again" starts after Esc on the title, and in that of the page after a reload.
 import assert from 'node:assert/strict';
 import { existsSync } from 'node:fs';
 import { join } from 'node:path';
@@ -96,7 +96,30 @@ test('the page plays the game and keeps its score', { skip, timeout: 120000 }, a
     // program's score file once the table shows, and no file left over from the save.
     const files = await browser.evaluate(storedFiles);
     assert.deepEqual(Object.keys(files), ['/krablo/KRABLO.HST']);
-    assert.equal(files['/krablo/KRABLO.HST'], await browser.evaluate("Array.from(FS.readFile('/krablo/KRABLO.HST')).join(',')"));
+    assert.equal(files['/krablo/KRABLO.HST'], await browser.evaluate("Array.from(Module.FS.readFile('/krablo/KRABLO.HST')).join(',')"));
+
+    // A key on the table brings the title back, and Esc there ends the program: the page says
+    // so and offers a new run under the picture.
+    await browser.press('Space', ' ', 32, ' ');
+    await browser.waitFor(`${pixel(60, 60)} === '170,170,170'`, 5000, 'the title frame after the table');
+    await browser.press('Escape', 'Escape', 27);
+    await browser.waitFor("Module.krabloExitCode === 0 && !document.getElementById('ended').hidden", 5000,
+      'the end of the program and the page\'s note');
+    const again = await browser.evaluate(`(() => { const b = document.getElementById('again').getBoundingClientRect();
+      return {x: b.x + b.width / 2, y: b.y + b.height / 2, top: b.top, bottom: b.bottom,
+              pictureBottom: ${canvas}.getBoundingClientRect().bottom}; })()`);
+    assert.ok(again.top >= again.pictureBottom && again.bottom <= 1024, `Play again below the picture: ${JSON.stringify(again)}`);
+    // Its click starts a new program on the compiled one, fetching nothing, that has the score
+    // file the first run saved, hides the note and plays.
+    const requests = server.requests.length;
+    await browser.click(again.x, again.y);
+    await browser.waitFor("Module.krabloExitCode === undefined && Module.krabloFrames > 0", 20000, 'the first frame of the new run');
+    await browser.waitFor(`${pixel(60, 60)} === '170,170,170'`, 5000, 'the title frame of the new run');
+    assert.ok(await browser.evaluate("document.getElementById('ended').hidden"), 'the note is hidden again');
+    assert.notEqual(await browser.evaluate(hallOfFame), emptyHallOfFame, 'the first run\'s game in the new run\'s hall of fame');
+    await browser.press('Enter', 'Enter', 13, '\r');
+    await browser.waitFor(`${pieceLeft} !== null`, 8000, 'a piece in the well of the new run');
+    assert.equal(server.requests.length, requests, `the new run fetched ${server.requests.slice(requests)}`);
 
     // A fresh page reads the file back: the game's name is in the hall of fame.
     await browser.reload();
