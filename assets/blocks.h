@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How the compiled-in data lies: the three resource blocks as the catalogue orders them, and
 // the pictures in their stored order, from which the reference tables are filled.
 #pragma once

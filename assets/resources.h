@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Everything the program carries inside itself: the pictures, the palette, the packed font,
 // the decoy text screen, the nine sounds and the mouse pointer, and the tables through which
 // the game picks a walker frame, a splat, a frame of the panel icon or a splat sound.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A digitized sound in the ".SMP" layout: the magic bytes, the PCM length and the rate as
 // little-endian words, then unsigned 8-bit PCM with 80h as silence.
 #pragma once

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """How fast the headless runner gets through machine time while the program idles with its
 game tick running, and how much memory it takes.
 

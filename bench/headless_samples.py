@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """How fast the headless runner gets through machine time while samples play: the sample
 handler then runs 22,096 times a second.
 

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """How the time and memory of a replay grow with its length: a recording of N mouse moves,
 one a millisecond, played in the window at --speed 100, and a script of N moves all on one
 instant played by the headless runner. Both should grow linearly with N.

@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """How close what the speaker gives comes to each built-in sample, and whether a sample clicks
 where it starts or ends.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Plays each of the nine built-in samples through the game's own player on a machine of its
 // own and writes what the speaker gives as DIR/NAME.wav (48 kHz, 16-bit), with 50 ms of the
 // idle speaker on either side; DIR/render.txt says at which output sample each one starts.

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """A soak of random input: random scripts over every key, the mouse, the window's close, odd
 display codes, --windows and --no-mouse, each run twice on the headless runner, and every
 failure kept with the script that replays it.

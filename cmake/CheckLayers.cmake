@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Run by the layer test (KrabloLayers.cmake): every layer against one header of every folder of
 # the game. A folder the layer may see must compile; any other must stop on that very header,
 # not found, so that an include running up the layers cannot build.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The game's layers. Each is one static library, krablo_NAME, built from the .cpp files of its
 # folders. A layer's sources are compiled against one include directory of the build tree that
 # holds links to the headers of its own folders and of every layer below it, and nothing else:

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // At their defaults until the score file is read and the command line scanned.
 #include "common/game_options.h"
 

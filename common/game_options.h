@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The options a game is played with, and the two hidden switches of the command line. The
 // shell sets them all: the options from the score file and on the title screen, the switches
 // by ScanSwitches; a game only reads them.

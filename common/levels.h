@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Levels of a game, 0 the slowest and kHighestLevel the fastest, each with its name. The
 // play keeps the Level, the title screen sets the one a game starts at, the score file stores
 // the one a game reached.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The little animated picture of the right-hand panel, which moves on while the game waits.
 #pragma once
 #include <cstdint>

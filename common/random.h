@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The one pseudo-random generator of the run, seeded from the time of day at start-up.
 #pragma once
 #include <cstdint>

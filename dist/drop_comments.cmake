@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Run by cpack on the staged files, before it packs them: as in Debian's own packages, the
 # programs lose the compilers' .comment section, which nothing reads at run time.
 file(GLOB programs

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The proportional font of the graphics screens: its packed resource of 2-bit glyphs unpacked
 // into heap blocks at start-up, drawing a glyph or a string in two colours, and measuring one.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Pictures as the game stores them, and the four ways to put them on the screen or take them
 // from it: opaque, with index 0 transparent, as a one-colour silhouette, and grabbed back.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The 256 colours of the DAC: loading a palette through the video BIOS, and the halving fade
 // that every change of screen goes through.
 #pragma once

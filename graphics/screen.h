@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The lowest layer of the graphics: the video start-up and the way back to the console, and
 // the four primitives that write straight into the mode 13h frame buffer.
 #pragma once

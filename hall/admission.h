@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Who may submit now: a verifier slot for each of a few at a time, a bounded queue behind
 // them, and a count of submissions per address over a window, forgotten when it ends.
 #pragma once

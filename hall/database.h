@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the storage needs of a database: its dialect's schema moved on, the hall's statements
 // prepared once and run with values bound, and transactions. SQLite and PostgreSQL are behind it.
 #pragma once

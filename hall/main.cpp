@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // krablo-hall: the online hall of fame, where every score is the one a replay of the
 // player's own input gave.
 #include <unistd.h>

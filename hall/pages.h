@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The board as a plain HTML page, readable without scripts.
 #pragma once
 #include <string>

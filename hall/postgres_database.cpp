@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // PostgreSQL through libpq: the statements prepared by name on each connection and run with
 // their values apart from the text; the schema's version in a table of its own, moved on by
 // one server at a time under an advisory lock.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The hall's schema and statements, written once for SQLite and PostgreSQL.
 #pragma once
 #include <cstddef>

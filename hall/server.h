@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The hall's HTTP server: the API, the board as a page, and the web page's files.
 #pragma once
 #include <chrono>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The storage written once over either database: one lock around each call (a database
 // connection serves one statement at a time) and one transaction for each session stored.
 #include <mutex>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // SQLite in one file: WAL so that board reads go on beside a write, the schema's version in
 // user_version, each statement prepared once and reset after each run.
 #include <sqlite3.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Where the hall keeps its sessions and games: one small interface, a database behind it.
 #pragma once
 #include <cstdint>

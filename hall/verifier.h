@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A session replayed where it can do no harm: a krablo-headless child in a scratch folder of
 // its own, with limits on machine time, CPU seconds, memory, files and wall time. The
 // verifier keeps nothing between runs, so any number of them, in any process, agree.

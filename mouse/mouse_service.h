@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program's service over the mouse driver: presence, the pointer, the position, and a
 // click flag raised by the driver's call of the event handler.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The BIOS's keyboard: its INT 9 handler turns scan codes into keystrokes in the buffer at
 // 0040:001Eh (US layout), keeping the Shift, Ctrl, Alt and lock states; INT 16h hands the
 // keystrokes out.

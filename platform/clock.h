@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Machine time: everything in the PC happens at a count of PIT input clocks.
 #pragma once
 #include <cstdint>

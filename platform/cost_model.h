@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the program's work at the machine's interfaces costs in machine time, in PIT clocks.
 // Time passes only by these costs and in Halt(), so a loop that polls or draws without
 // halting still sees time go on; each cost belongs to what was done, never to the call that

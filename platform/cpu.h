@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the game's code sees of the processor: ports, interrupt flag, HLT, the vector table and
 // software interrupts with a register record.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the monitor shows: mode 13h's 320 x 200 through the DAC, or the 80 x 25 text page
 // with the character generator, as 8-bit RGB.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The DOS services the game uses: files in the current directory, the command line, standard
 // output, the heap, the time of day, and program exit with its exit chain.
 #pragma once

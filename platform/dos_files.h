@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The DOS file handles of the machine: plain files in the directory its configuration names.
 #pragma once
 #include <array>

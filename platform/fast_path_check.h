@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The machine's fast paths stand in for general ones where the sample player makes them run
 // 22,000 times a second. A Debug build works out the general answer beside each fast one and
 // stops at the first that differs; a release build compiles the checks away.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the program tells its host about each game it plays, for a host that keeps the games
 // a run finished (the hall of fame's verifier replays a player's input and takes the games
 // from here, never from the player). Reporting costs no machine time and changes nothing in

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The BIOS keystroke buffer at 0040:001Eh: a ring of 16 words between the head, where INT 16h
 // takes keystrokes out, and the tail, where the BIOS's INT 9 handler and a host's typed text
 // put them in. One slot always stays empty, so that a full ring is told from an empty one.

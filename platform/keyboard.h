@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The keyboard and its controller: make and break codes with E0 prefixes, the typematic
 // repeat of a held key, port 60h and IRQ 1.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Physical keys of a PC/AT keyboard, named by their XT set-1 make codes; the grey keys carry
 // the E0h prefix in the high byte.
 #pragma once

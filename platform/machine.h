@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The PC the game runs on: one object holding every device, the clock that only moves on
 // machine time, and interrupt delivery at the points where a real processor would take them.
 // The game reaches it through cpu.h, memory.h and dos.h; hosts drive it through this header.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The memory the game addresses directly: the VGA frame buffer at A000h, the colour text
 // page at B800h, and the BIOS data area at 0040h.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The mouse driver behind INT 33h (functions 0, 1, 2, 3, 7, 8, 9 and 0Ch) and the mouse it
 // reads: position in driver units, two buttons, and the event call into the program.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The fixed numbers of the PC: its I/O ports, the BIOS data area, the interval timer's clock
 // and modes, the BIOS's day, and the sizes of the two screens.
 #pragma once

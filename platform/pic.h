@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The 8259 interrupt controller, as far as the PC's first eight IRQs go: requests, the mask
 // at port 21h, in-service bits cleared by a non-specific end-of-interrupt at port 20h.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The 8254 programmable interval timer as hardware: three counters on the 1,193,181 Hz clock,
 // modes 0, 2 and 3, the gate, and the output as a function of machine time.
 #pragma once

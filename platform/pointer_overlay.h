@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The mouse driver's pointer over the picture a host shows: its screen mask ANDed and pointer
 // mask XORed into the pixels under it, 16 x 16 pixels of the 320 x 200 screen from the hot spot.
 #pragma once

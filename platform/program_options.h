@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A host program's command line as one table: the same entries read the words, name the one
 // that is wrong, and make the --help text. Every program answers --help (-h) and --version (-V)
 // too. A value comes as the next word or after '=' in the same one: "--seed 5", "--seed=5".

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The keyboard's own codes (XT set 1) that the program and the machine's BIOS act on: what a
 // key sends to port 60h when it goes down, and the BIOS's keystrokes carry as their scan code.
 // A release sends the same code with bit 7 set; a grey key sends kExtendedPrefix first, then

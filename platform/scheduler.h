@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the hardware will do next: timed actions, run in time order, ties in the order they were
 // scheduled, except that input from outside goes before everything else due at its time.
 #pragma once

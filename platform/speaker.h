@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The PC speaker as a sound card: the 1-bit speaker input (port 61h bit 1 AND timer 2's
 // output) turned into band-limited 48 kHz mono PCM.
 #pragma once

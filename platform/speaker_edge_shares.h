@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What one edge of the speaker input adds to the outputs it reaches: the heart of the
 // speaker's rendering, four outputs at a time where the processor can.
 #pragma once

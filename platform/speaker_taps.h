@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The speaker's low-pass, on its own so that a test can run it the slow way.
 #pragma once
 #include <array>

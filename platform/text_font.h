@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The character generator of text mode: code page 437 shapes in 8 x 16 cells, drawn by us;
 // a ninth column repeats the eighth for the line-drawing codes C0h..DFh, as a VGA does.
 // Every one of the 256 codes has its code page 437 shape (00h, 20h and FFh are blank).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Typed text from a host put straight into the BIOS keyboard buffer, for characters the BIOS
 // cannot make from scan codes (another layout, an input method).
 #pragma once

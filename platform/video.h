@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The VGA and its BIOS: video memory, the DAC, the mode, and INT 10h.
 #pragma once
 #include <array>

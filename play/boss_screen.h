@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What Tab does during a game: the boss screen hides the game behind a harmless-looking text
 // page, the plain pause only halts it between two beeps. Either returns on Esc with the game
 // standing where it stood.

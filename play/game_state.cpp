@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "play/game_state.h"
 
 int32_t Score = 0;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The counters of the game in progress, as its score-table entry will hold them.
 #pragma once
 #include <cstdint>

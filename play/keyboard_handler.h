@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The keyboard during a game: an INT 9 handler of the program's own turns the raw key presses
 // and releases into play flags, which the play loop polls and clears.
 #pragma once

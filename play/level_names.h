@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The names of the ten Levels, shown in the score box and by the title screen's level option.
 #pragma once
 #include <array>

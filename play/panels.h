@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The numbers of a game on the screen: Score, Lines and the level name in the score box, a
 // bar for each kind of piece in the statistics box, and in the right-hand panel the
 // population bar and the crushed counter.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "play/piece_statistics.h"
 
 #include "play/panels.h"

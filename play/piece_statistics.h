@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How many pieces of each kind a game has locked, for the bars of the statistics box.
 #pragma once
 #include <array>

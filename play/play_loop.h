@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One game, from the first piece until a piece cannot enter or the player quits: the play
 // screen, the pieces entering, falling under gravity, moving, turning, dropping and resting.
 #pragma once

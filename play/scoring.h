@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The rules that change the Score of a game, and the one that raises its Level. CrushMode
 // decides the moral: On pays for crushed walkers and charges for rows cleared while all
 // twenty live; Off the other way round.

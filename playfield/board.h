@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The playfield: the Board of ten columns and twenty-five rows, the seven piece shapes, and
 // what the play loop does with a shape on the Board and on the screen.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Full rows: finding them, taking them out of the Board and off the screen, and paying for them.
 #pragma once
 #include <cstdint>

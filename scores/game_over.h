@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The end of a game, once the walkers left are buried: the board fills, the tombstone shows
 // with its sound, the player looks at it, and a good game enters the table and the file.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The score file KRABLO.HST: the title screen's options, the player's name and the table of
 // the eight best games, the name and the table scrambled, read at start-up and after every
 // game, written after a game that enters the table and at exit.

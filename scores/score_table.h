@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The high-score screen over the left part of the frame: eight rows of two lines each, the
 // new one on a raised bar.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The buttons of the title screen that a click can press: a singly linked list of rectangles,
 // each with the command it stands for, and the look that shows a button up or down.
 #pragma once

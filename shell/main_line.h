@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program's main line: start-up in its fixed order, the outer loop between the title
 // phase and games, and the exit sequence.
 #pragma once

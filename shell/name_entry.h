@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Typing the player's name on the title screen: a character at a time onto its end, or
 // Backspace taking the last one off, the caret following.
 #pragma once

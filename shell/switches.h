@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The two hidden switches of the command line, FreeFreezeSwitch and PlainPauseSwitch
 // (common/game_options.h): their words, and the scan that sets them.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The title phase between games: the title screen with its options, name and buttons, and the
 // high-score table taking turns with it while the player does nothing.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The title screen's picture and what it shows of the options, the player's name and the
 // hall of fame, each part redrawn alone when it changes.
 #pragma once

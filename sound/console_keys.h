@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Console key reads through the BIOS keyboard: extended keys read as 0, then their scan code.
 #pragma once
 #include <cstdint>

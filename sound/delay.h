@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Busy waits in milliseconds, calibrated once against the BIOS tick.
 #pragma once
 #include <cstdint>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Digitized sound through the PC speaker: pulse widths written to timer channel 2 from a timer
 // interrupt at the sample rate, and the waits that animate the panel meanwhile.
 #pragma once

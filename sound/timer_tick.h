@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The game's clock: TickCount, advanced 18.2 times a second by the program's own timer handler.
 #pragma once
 #include <cstdint>

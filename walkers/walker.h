@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The walkers: the creatures that drop onto the stack, walk its top from end to end, fall
 // into its holes and are crushed by the pieces that land on them.
 #pragma once

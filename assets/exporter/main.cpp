@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // krablo-assets DIR: writes every built-in resource into DIR (made if need be) as a file a
 // person can look at or listen to: each picture as NAME.png in GamePalette (index 0 clear
 // where the picture has transparent parts), the font as GameFont.png, the text screen as

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reading the hand-made art: the glyph grids of the font, the sprite grids and the text
 // screen. Every reader stops the generator with a message naming the file and line on a
 // mistake, so a bad edit never turns into wrong data.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // An indexed picture being drawn by the generator, with the few strokes the drawing programs
 // need.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program's icon for the desktop: a walker on a stack with a piece falling beside it,
 // drawn on a 16 x 16 grid and written as PNG files at the sizes desktops look for.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writing the compiled-in data: each resource block becomes one constant aggregate of byte
 // members, so its items lie back to back exactly as the catalogue orders them.
 #pragma once

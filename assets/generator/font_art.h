@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The fonts at build time: packing GameFont into its resource, and lettering the pictures
 // with GameFont or with the small mask font.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The asset generator: reads the hand-made art in assets/art, draws the larger pictures,
 // synthesizes the sounds and writes the compiled-in resource blocks as one C++ source.
 //

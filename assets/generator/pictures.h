@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The drawing programs of the larger pictures. Each draws in the coordinates of the screen
 // it appears on, so that it lines up with what the game draws around and over it.
 #pragma once

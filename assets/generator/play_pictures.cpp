@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The play screen's pictures: the heading beside the preview box, and the key caps beside the
 // help texts.
 #include "assets/generator/font_art.h"

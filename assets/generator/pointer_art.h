@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The mouse pointer, from its character grid to the driver's pointer format.
 #pragma once
 #include <cstdint>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The scores of the nine sounds, each rendered to exactly its catalogued length.
 #pragma once
 #include <cstdint>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A small synthesizer for the game's sounds: additive oscillators, envelopes, filtered noise,
 // mixed in floating point at the samples' rate and turned into unsigned 8-bit PCM.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The pictures of the end of a game and of the high-score screen.
 #include "assets/generator/font_art.h"
 #include "assets/generator/pictures.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The title screen's pictures: the left panel with its buttons and labels, the right-hand
 // panel around the population bar, the crushed counter and the PanelIcon, and the credits.
 #include "assets/generator/font_art.h"

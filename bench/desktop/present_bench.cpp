@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // krablo-present-bench: what presenting frames costs on this display, the window's own
 // surface (the way krablo draws) against SDL's OpenGL renderer, for a frame with one piece
 // moved and for a frame changed all over, 60 frames a second.

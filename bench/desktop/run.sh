@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The desktop host's costs on a virtual X display: time from start to the window, processor
 # time while the title screen waits and while a game runs, peak memory, the time from a key
 # press to the changed frame (with keys moved too), and what presenting costs through the window's surface and

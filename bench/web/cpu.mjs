@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The web page's processor time in headless Chromium: the title screen and a game, each with
 // and without sound, and the sound's underruns over a long stretch of play.
 // Usage: node bench/web/cpu.mjs [SECONDS] [PLAY_SECONDS]   (defaults 20 and 300)

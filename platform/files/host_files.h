@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The host's own files, beside the machine's: a script read, and shots, dumps, traces, sounds
 // and pictures written. None of them may block the program in open() or fail without saying why.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // PNG files written by our own deflate: 8-bit RGB screenshots for the headless host, and
 // 8-bit palette pictures for the asset exporter.
 #pragma once

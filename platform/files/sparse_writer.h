@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A byte stream written to the end of a file where long silences cost nothing: in a regular
 // file every whole block of zeros is passed over and left as a hole, which reads back as the
 // zeros it stands for. Anything else (a device, a terminal) gets every byte written.

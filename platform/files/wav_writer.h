@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // RIFF WAVE files of mono PCM: the machine's 16-bit speaker output from the headless host,
 // and the game's unsigned 8-bit samples for the asset exporter.
 #pragma once

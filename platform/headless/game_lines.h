@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The runner's account of the games a run finished: one JSON object a line.
 #pragma once
 #include <string>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // krablo-headless: the program on a machine of virtual time, driven by a script.
 #include <csignal>
 #include <cstdio>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The headless host: the program on virtual time, unpaced, fed by a script, its console on
 // standard output, its sound and screens written to files.
 #pragma once

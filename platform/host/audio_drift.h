@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Keeping the sound queue near its mark while the sound card's clock and the wall clock that
 // paces the machine drift apart: a sample in a hundred is left out or said twice, which no ear
 // hears, instead of gaps when the queue runs dry or clicks when it overflows.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Tells whether what the monitor would show has changed since the last look: the video mode
 // and DAC, the frame buffer or text page, the cursor and the mouse pointer.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The parts of the picture that changed between two frames, as a few rectangles, so that only
 // they are scaled and sent to the window.
 #pragma once

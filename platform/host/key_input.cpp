@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/host/key_input.h"
 
 #include "platform/host/key_typing.h"

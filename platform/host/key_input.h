@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A host's key presses and typed text as the machine takes them: the key's code, the
 // characters its press typed on the host's layout, or both, as the BIOS would have it.
 #pragma once

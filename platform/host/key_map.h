@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Which PC key each physical key of the host sends: the one in the same place on a PC/AT
 // keyboard, unless the player moved it. The machine sees only PC keys, so a moved key never
 // changes the game.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/host/key_typing.h"
 
 #include "platform/host/typed_text.h"

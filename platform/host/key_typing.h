@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What a key press that types a character becomes while the BIOS's keyboard handler is in
 // force. The host's layout decides what a key types, the BIOS knows only the US layout,
 // and the two must not both type it:

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A host's keyboard input into the machine: key codes to the keyboard, typed characters
 // straight into the BIOS keyboard buffer, each in its turn after what was sent before it.
 #pragma once

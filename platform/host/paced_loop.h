@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The paced host's loop: the machine held to the wall clock, the sound taken as time goes,
 // the picture looked at and shown when a frame is due, and the host's input handed to the
 // machine where the program waits. A host is an adapter that gives the loop its screen, its

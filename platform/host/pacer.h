@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Machine time held to the wall clock: when each machine time is due, how long to wait
 // before the machine may run on, and a fresh start after the host stalled.
 #pragma once

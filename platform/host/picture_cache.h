@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The picture a host shows, kept from frame to frame: in mode 13h only the rows whose memory,
 // or the mouse pointer over them, changed since the last frame are rendered anew, so that a
 // walker's step costs its rows and not the whole screen.

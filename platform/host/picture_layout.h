@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Where the picture sits in the window: 4:3 as on a VGA monitor, centred between black bars,
 // as a whole multiple of 320 x 240 wherever one fits, scaled by nearest neighbour.
 #pragma once

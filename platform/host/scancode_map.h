@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Physical keys of a host's keyboard, as USB HID usages (the numbers SDL's scancodes carry,
 // and a browser's key codes name), mapped to the PC/AT keys in the same place.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The text of a settings file: "name = value" lines, '#' or ';' comments, blank lines, and
 // "[section]" headers that put the section's name, in the singular, before the names below
 // them ("[keys]" then "A = Left" is "key.A = Left"). The desktop's settings file and the page's stored key map

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Characters a host types, as the program's code page has them: printable ASCII as
 // itself, the Czech letters in the Kamenický encoding that the game's font draws.
 #pragma once

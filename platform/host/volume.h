@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The loudness the player set, applied to the speaker's samples on their way to the
 // loudspeaker: the machine's sound stays as the program made it.
 #pragma once

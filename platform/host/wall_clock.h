@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The host's clocks: a steady one for pacing the machine, and the time of day that sets the
 // BIOS's tick count at power-on.
 #pragma once

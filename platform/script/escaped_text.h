@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Bytes as a script line can hold them and as a message can show them: a line holds no
 // control code, no blank inside a word and no comment sign, and a message must show what
 // a script held though it is not all text.

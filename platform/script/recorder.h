@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A run written down as it is played, as a script of the headless runner: the seed and the
 // game's words first, then every input at the machine time the machine took it. Each line is
 // flushed as it is written, so that a game that is killed still leaves a whole script behind.

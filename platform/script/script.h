@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A script: the headless runner's input timeline: one command a line, turned into actions at machine times.
 #pragma once
 #include <cstdint>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The words a script is written in. The reader knows its commands by them and the recorder
 // writes its lines with them, so that a recording always reads back as the run it was.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/script/script_feed.h"
 
 #include "platform/close_signals.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A script handed to a machine as the machine's time reaches it: one action is read ahead,
 // so that a script of any length takes the memory of a line, and each action costs the same
 // however many share its time.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Where a host reads a script from.
 #pragma once
 #include <cstdio>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A script's input handed to a machine as a host hands it: a key to the keyboard, the mouse
 // to its driver, typed text to the BIOS buffer where the program waits, the window's close.
 #pragma once

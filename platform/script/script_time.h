@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A machine time as a script spells it: read in any of its units, written in milliseconds.
 #pragma once
 #include <optional>

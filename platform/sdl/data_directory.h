@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Where the window host keeps the program's files (its score file): the folder the machine's
 // DOS sees as its current directory.
 #pragma once

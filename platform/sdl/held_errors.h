@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Holds back what is written to standard error for a while, to be shown or dropped later:
 // the libraries under SDL complain there as each video driver fails to find a display.
 #pragma once

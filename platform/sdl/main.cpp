@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // krablo: the game in a window, with sound, keyboard and mouse.
 #include <SDL.h>
 

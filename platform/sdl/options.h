@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The desktop host's command line: its window options, and the words it hands the program.
 #pragma once
 #include <cstdint>

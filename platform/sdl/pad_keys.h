@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A game pad as the keyboard keys it stands for: every control holds a key down while it is
 // held, and the key goes up when the last control holding it lets go, so the keyboard
 // repeats it as it repeats a held key.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Which PC key each control of a game pad holds down: the ones KeyForPadControl gives, unless
 // the player moved them.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A screenshot: the picture as the window shows it, at its size in the window, saved as a PNG
 // named by the time it was taken in the desktop's pictures folder.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The speaker's sound on the desktop's loudspeaker: 48 kHz mono through an SDL queue kept
 // short, so that a sound is heard within a few tens of milliseconds of being made.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window destroyed by another program (a window manager's kill, `xdotool windowclose`) or
 // the connection to the X server lost (the server killed, the client cut off): either is the
 // player's close. Xlib would end the program at the first error that follows; instead the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Sleeping until the desktop has input or a timeout passes, and asking for the desktop's events
 // only when some may have come. On X11 it sleeps on the display's connection itself: SDL's own
 // wait looks for events a dozen system calls at a time, twice a wake, which would cost more

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The desktop host: the program on a machine paced to the wall clock, its picture in a
 // window, its sound on the loudspeaker, the desktop's keyboard and mouse as the PC's.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The desktop's keyboard, mouse and game pads as the machine's: physical keys as XT scan codes,
 // typed characters into the BIOS buffer, the pointer's window position as the mouse's, the
 // pads' controls as the keys they stand for.

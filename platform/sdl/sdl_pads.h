@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Game pads through SDL's game-controller interface, plugged in and out while the game runs,
 // their controls handed on as the keys they stand for.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window host's settings in force: the settings file's, then the command line's, with the
 // desktop's keys named as SDL names them.
 #pragma once

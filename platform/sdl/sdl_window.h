@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The game's window: the monitor's picture scaled into the window's own surface, with only
 // the changed parts sent to the screen.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window host's settings file, $XDG_CONFIG_HOME/krablo/krablo.conf: read at start, written
 // only when asked (--write-config). The command line's options override what it says.
 #pragma once

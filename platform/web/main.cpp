@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // krablo in a browser page: the game with sound, keyboard and mouse, its score file in the
 // browser's own storage.
 #include "platform/host/wall_clock.h"

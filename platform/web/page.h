@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the page's own JavaScript (page.js) does for the host.
 #pragma once
 #include <cstdint>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The page around the machine: its canvas, the keyboard and mouse as events for the host to
 // take, the speaker through Web Audio, the wait that hands the browser its turn, and the score
 // file's folder kept in IndexedDB. The folder goes to IndexedDB wherever the program makes its

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The keys the player moved on the page: the settings file's key lines ("key.KeyA = Left", or
 // "KeyA = Left" under [keys]), the keys named by KeyboardEvent.code, kept in the browser's
 // localStorage under krablo.keys.

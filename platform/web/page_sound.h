@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The speaker's sound to the page: the machine's samples, in pieces, into the audio thread's
 // queue, kept near its mark. After a stretch of silence the page's audio rests, and costs
 // nothing until the next sound wakes it.

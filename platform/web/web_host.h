@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The browser host: the program on a machine paced by the page, its picture on a canvas, its
 // sound through Web Audio, the page's keyboard and mouse as the PC's.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The page's keyboard and mouse as the machine's: physical keys by their code as XT scan
 // codes, typed characters into the BIOS buffer as on the desktop, the pointer over the
 // picture as the mouse's.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What a replay of a recording shows the corpus reaching, read off the replay alone: the
 // trace (the spans of the samples and their lengths, the tones, the video modes, the keyboard
 // handler going in and out), frames looked at where the trace says something worth seeing

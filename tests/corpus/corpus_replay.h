@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A recording of the corpus replayed on krablo-headless with a look at the frame at chosen
 // machine times: the trace, each look's frame (the frame buffer and the DAC), the input the
 // recording holds and the score file the run leaves.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The last net: whole games recorded by the corpus's placer (tests/corpus/placer, remade by
 // tests/corpus/remake), each replayed on krablo-headless and held to its digest beside it,
 // NAME.digest: at every checkpoint (every 30 s of machine time and each game's end) the trace

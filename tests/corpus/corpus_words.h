@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The game's command line of a corpus recording. A recording played with the plain-pause
 // switch says so in a comment of its own, not by the word, which stands nowhere in the tree.
 #pragma once

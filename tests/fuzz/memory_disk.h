@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The DOS file calls of the machine served from memory, so that a fuzz target runs the score
 // file's own load and save at full speed, with no machine and no disk.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Any words as the runner's command line (NUL bytes part them): it runs, answers --help or
 // --version, or refuses with a message; what it takes is always in range.
 #include <cstddef>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Any bytes as KRABLO.HST. A file of the right size loads into values within their ranges and
 // is left as it was; one of any other size gives the defaults, is kept as KRABLO.BAD and gives
 // way to a fresh file. Either way what was loaded, saved and loaded again, comes back the same,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Any bytes as a script: the reader either names a bad line or gives actions in time order,
 // each within the machine's reach.
 #include <cstddef>

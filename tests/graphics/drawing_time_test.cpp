@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What drawing costs in machine time: the bytes of video memory written, however a routine
 // splits them into primitives; looking at the screen costs nothing.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The hall through its real server on a loopback port, sent what an attacker would send.
 #include <gtest/gtest.h>
 

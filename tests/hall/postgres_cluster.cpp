@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "tests/hall/postgres_cluster.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A PostgreSQL server of the test's own: initdb and pg_ctl in a scratch folder, reached by a
 // unix socket in that folder alone (no TCP). As root it runs as nobody, since PostgreSQL
 // refuses root.

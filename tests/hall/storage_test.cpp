@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The same storage cases on SQLite and on a real PostgreSQL.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The runner against hostile input and failing files: it always ends, says what went wrong
 // and why, and never blocks in open().
 #include <fcntl.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // krablo-headless --games: the games a run finished, as the score file of the same run has them.
 #include <gtest/gtest.h>
 

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # cmake --install into a scratch prefix gives the programs in games/, the desktop entry, the
 # icons, the metainfo, a compressed manual page for each program, the copyright and the
 # changelog; the entry, the metainfo and the pages pass their checkers, and the entry names the

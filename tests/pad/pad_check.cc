@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Plays a headless script's key presses on a virtual game pad, through the window host's own
 // input, and saves its shots as the headless runner would: the same script on both must give
 // the same pictures.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # A virtual game pad plays the script on the window host's input: its pictures must be those
 # the headless runner shows for the same keys, and differ from a game left alone.
 # Usage: pad_test.sh KRABLO_PAD_CHECK KRABLO_HEADLESS SCRIPT

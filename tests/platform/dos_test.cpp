@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The DOS services: files in the program's directory, the command line, the clock, the heap.
 #include "platform/dos.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Interrupt delivery: the timer's IRQ 0 through the vector table, held back by CLI and by a
 // handler that forgets its end-of-interrupt.
 #include <gtest/gtest.h>

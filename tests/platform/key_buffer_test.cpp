@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The BIOS keystroke ring, filled by the program's BIOS and by a host's typed text alike: what
 // each side pays for it, the wrap at its end and the slot that always stays empty.
 #include "platform/key_buffer.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The speaker on the machine: the host switches its rendering on or off while the program runs,
 // and what comes out is what the input does from the switch on.
 #include <gtest/gtest.h>

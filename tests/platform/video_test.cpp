@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The video BIOS: what a mode set does, the mode and display queries, DAC block loads.
 #include "platform/video.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Games played through the real play loop, in-process, on a machine as start-up leaves it:
 // keys pressed and looks taken at chosen machine times after each game begins, and the
 // Board, the walkers and the screen kept as they stood when the game ended.

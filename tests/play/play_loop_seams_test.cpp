@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Where the play loop hands over to the scoring, the walkers, the panels and the sounds: one
 // piece at a time is brought to rest on a Board prepared for it, and what the player hears and
 // sees after that rest is checked against the rules of the game.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Tab during a game played whole on the headless machine: the text page on the monitor, and
 // the game screen back as it was.
 #include <gtest/gtest.h>

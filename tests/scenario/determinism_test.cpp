@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The same seed and the same script give the same run, bit for bit: screen, sound, trace.
 #include <gtest/gtest.h>
 

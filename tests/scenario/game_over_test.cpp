@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Games ended on the headless machine: the buried walkers, the look at the filled board, and the
 // table on the screen and in the file, across a restart and among the ties of a prepared file.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The golden run: one seed and one script through a whole game on the headless machine (start,
 // pieces moved, turned and dropped, the stack ending the game, Esc leaving the program). Its
 // trace, with every event's machine time, and a hash of its last frame (the 64,000 pixels and

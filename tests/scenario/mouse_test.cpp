@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The mouse on the headless machine: what the program asks of the driver from start-up to
 // exit, where the pointer shows, and how far it goes.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A name read from the score file may be any 40 bytes: drawn on the table screen and in the
 // title's hall of fame, it stays inside its box, and every pixel around the box is as it is
 // under a short name.

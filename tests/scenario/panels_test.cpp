@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The panels of the play screen as whole runs on the headless machine show them.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Games played whole on the headless machine, read back from the screen and the trace.
 #include <gtest/gtest.h>
 

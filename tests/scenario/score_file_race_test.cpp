@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Two real programs in one folder, each playing a game onto the table and leaving, again and
 // again, one of the two killed with kill -9 at a random moment of each round: the file stays
 // whole, and no entry of a game that ended, nor any entry the file held before, goes missing.

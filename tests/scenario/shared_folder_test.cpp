@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Two programs on one score file: one waits at the title while the other plays a game that
 // enters the table, and each leaves in its turn. Whichever leaves last, the file holds every
 // entry either of them made.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program's ways in and out, run whole on the headless machine.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The hidden switch words given on the program's real command line, in whole runs on the
 // headless machine.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The title phase on the headless machine: the idle turns between the title screen and the
 // table, the buttons pressed by keys and by either mouse button, the options' limits, the
 // name's, the hall of fame, and the options kept across a restart.

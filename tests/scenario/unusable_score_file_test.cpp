@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Whole runs where KRABLO.HST is something the game cannot use: a directory, a pipe, a link out
 // of its directory, a file it may not read or write, a directory it may not write. Each time the
 // games are played and the table shown as on a good disk, and nothing there is lost or changed.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The walkers in whole games on the headless machine: a player who reads the piece in play off
 // the screen places each one where it leaves the fewest holes (or, when asked, on a walker),
 // replaying the game from the start for every look.

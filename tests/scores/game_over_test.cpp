@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The end of a game: where a finished game enters the table, the fill's order, and a live table
 // that outlasts a disk on which nothing can be written.
 #include "scores/game_over.h"

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The runner plays a game onto the table and leaves, once in each of a set of hostile folders
 # around its score file; one line per set-up says what became of KRABLO.HST, of the things
 # planted beside it and of a file outside the folder, and how often the player was told.

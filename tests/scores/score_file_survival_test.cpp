@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The score file against what the world does to a save: kill -9 at any moment, and a disk
 // that fills up under it.
 #include <gtest/gtest.h>

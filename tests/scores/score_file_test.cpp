@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The score file: the scrambler's key streams, what a load makes of missing, bad and edited
 // files, the round trip, and a save that never leaves a torn file.
 #include "scores/score_file.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The table screen's rows: each number of a game stands in its own column, so that changing
 // one of them redraws that column and no other.
 #include "scores/score_table.h"

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The pictures committed in dist/screenshots/ are, pixel for pixel, what scripts/screenshots
 # makes today with this build's runner: a change to the art, the game or the script that
 # moves one of them fails here until the pictures are made anew.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The title screen's buttons: where a point hits one, the list's order, and the look that
 // presses a button and lets it up again.
 #include "shell/hot_spots.h"

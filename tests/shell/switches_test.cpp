@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The scan of the command line for the two hidden switch words.
 #include "shell/switches.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What a key does on the title screen, and the name typed there: its two limits, Backspace, and
 // the name on the screen as the title screen draws it.
 #include <gtest/gtest.h>

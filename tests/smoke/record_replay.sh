@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # A game played in the real krablo on a virtual X display with --record, with keys, a held
 # key and the mouse from xdotool, ended by Esc, its look at the filled board cut short by a
 # key, and the window's close on the high-score table; the recording then replays on

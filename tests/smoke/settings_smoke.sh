@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The settings file of the real krablo: --write-config writes it once and never over it, a
 # bad line ends the program with its line number, an unknown one only warns, the command line
 # overrides it; then on a virtual X display a key moved by it (A to Left) reaches the machine

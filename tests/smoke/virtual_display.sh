@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # What the scripts that drive krablo on a virtual X display share. `new_display` keeps its
 # files in the script's scratch folder, `work`, which `start_scratch` makes.
 

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The real krablo on a virtual X display: its window, its picture, a game started from the
 # keyboard, Tab to the text page and back, a resize, full screen with Alt+Enter under a window
 # manager (openbox, when there is one), and the ways it ends, each with exit code 0 and the

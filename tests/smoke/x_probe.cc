@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // krablo-x-probe: what the window smoke test and the desktop benchmark do to a window that
 // xdotool cannot: ask it to close as a window manager would, and time a key press until the
 // window's picture changes.

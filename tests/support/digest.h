@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A short fingerprint of bytes, for the digests the whole-run tests keep beside them: FNV-1a,
 // 64 bits, as 16 hexadecimal digits.
 #pragma once

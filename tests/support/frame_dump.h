@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The frame buffer a `dump` line of a script saved, and parts of it.
 #pragma once
 #include <gtest/gtest.h>

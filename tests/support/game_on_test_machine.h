@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The game's own drawing and score file on a test machine, to say what a run of the real
 // program must show and keep: a score file for it to start on, the screens it must draw, and
 // the table it left behind.

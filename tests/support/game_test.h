@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Whole games run in-process on a machine as start-up leaves it, with key presses and looks
 // at the game at chosen machine times after each game begins, and a look at every line of the
 // machine's trace as it comes.

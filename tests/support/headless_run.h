@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Runs the real programs, krablo-headless on a script, each in a scratch directory of its own.
 #pragma once
 #include <cstdint>

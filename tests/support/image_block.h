@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Images that tests make: a block of their own holding the header, then the pixels.
 #pragma once
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How a test looks at the machine's memory: through the devices, as the hosts do. Unlike the
 // program's own accesses, reading or writing here costs no machine time and reaches no
 // interrupt point, so looking at the screen never changes what happens on it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A mouse driver call that passes nothing but its function number, as reset, show and hide are.
 #pragma once
 #include <cstdint>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The nine built-in samples by their names, and a sample told by how long it plays: the tests
 // that follow a run's sounds through its trace see only when timer 0 left the tick's rate and
 // when it came back.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Where a piece can come to rest: every way to turn the piece at the top, slide it along row 0
 // and drop it, with the Board it leaves and a plain worth of that Board (rows cleared, holes,
 // heights and bumps), for the players of whole games.

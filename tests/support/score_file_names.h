@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The names on the table a score file holds, read straight from its bytes.
 #pragma once
 #include <string>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A directory of its own for one test or one machine, under the test run's temporary directory.
 #pragma once
 #include <string>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How loud rendered speaker samples are, for the tests that listen to them.
 #pragma once
 #include <cmath>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The hidden switch words in plain text, made from the forms the program stores, so that the
 // plain words stand nowhere in the sources.
 #pragma once

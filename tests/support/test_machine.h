@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A powered-on machine for unit tests: the game's calls reach it while the fixture lives.
 #pragma once
 #include <gtest/gtest.h>

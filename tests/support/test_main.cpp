@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The tests' main: every test starts from a clean game (game_state.h), in whatever order the
 // tests run in one process.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Walkers on the game's Board, on a powered-on machine with the resource tables filled; the
 // speaker's trace is kept, and every walker made here is gone when the test ends.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The walkers where they meet the game: the play loop and the row clearing move, bear, redraw
 // and crush them as a player sees it. Most games here are played on a stage set while the
 // first piece, the bar, still hangs at the top: blocks at the bottom of the well and walkers

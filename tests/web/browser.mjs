@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Debian's Chromium, headless, driven through its DevTools protocol over a pipe: nothing to
 // install beside the browser, and the page is served from this machine alone.
 import { spawn } from 'node:child_process';

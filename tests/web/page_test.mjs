@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The web page in headless Chromium: it loads from a local server and fetches nothing more,
 // shows the title frame in the game's colours, starts a game with Enter, and a piece moves;
 // the game, ended, is in the table, in the browser's storage, in the hall of fame of the run

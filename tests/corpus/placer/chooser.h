@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Where the placer puts a piece: the plain worth of the Board it leaves, and what the game
 // asks for besides: a well at the right wall kept for the bar, for four rows at once, and the
 // walkers sought out or kept clear of.

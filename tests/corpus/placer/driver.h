@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Plays a recording's steps on the machine, one look every few milliseconds of machine time:
 // waits, keys and clicks on the title screen and the table, and whole games through a
 // GamePlayer. Every key is held for a while and let go, as a player's fingers do.

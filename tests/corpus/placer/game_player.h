@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One game as the placer plays it, looked at every few milliseconds of machine time: it reads
 // the piece in play and the walkers off the game's own state, chooses where each new piece goes,
 // and asks for the keys that turn, move and drop it there, one at a time, watching each take

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // krablo-corpus-placer: plays one of the corpus's recordings on a machine of its own, the real
 // program on virtual time, and writes its input as a script of the headless runner, with the
 // trace of the run beside it (the same lines krablo-headless --trace writes), so that a replay

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the placer plays for one recording: the seed, then steps on the title screen and the
 // table (waits, keys, typed names, clicks) and whole games, each with how its pieces are placed,
 // what the player does at chosen pieces and how the game ends.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The corpus's recordings. Between them they reach every sound the game makes, rows cleared one
 // to four at once, crushes in both CrushModes, the full population, level-ups, the boss screen,
 // the freeze, the sound switched off and on, both ways a game ends, names in the table, the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "tests/corpus/placer/recorded_input.h"
 
 #include <cstdio>

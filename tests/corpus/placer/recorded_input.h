@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The placer's hands: input given to the machine at a machine time still to come, the way the
 // headless runner gives a script's input, and written to the recording the moment the machine
 // takes it, as the window's recorder writes it, so that the recording replays to the same run.
