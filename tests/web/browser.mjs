@@ -7,7 +7,7 @@ import { existsSync, mkdtempSync, readFileSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { delimiter, extname, join } from 'node:path';
 
-const kTypes = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm' };
+const kTypes = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm', '.svg': 'image/svg+xml' };
 
 // The browser named by KRABLO_CHROMIUM, or chromium on the PATH; null when there is none.
 export function findChromium() {
@@ -19,6 +19,10 @@ export function findChromium() {
   }
   return null;
 }
+
+// An expression for the colour of pixel (x, y) of the page's canvas, as "r,g,b".
+export const pixel = (x, y) => `(() => { const c = document.getElementById('screen');
+  const d = c.getContext('2d').getImageData(${x}, ${y}, 1, 1).data; return d[0] + ',' + d[1] + ',' + d[2]; })()`;
 
 // Serves the files of `dir` on a free port of the loopback address; every request is counted.
 export async function serve(dir) {

@@ -8,7 +8,7 @@ import { existsSync } from 'node:fs';
 import { join } from 'node:path';
 import { test } from 'node:test';
 
-import { Browser, findChromium, serve } from './browser.mjs';
+import { Browser, findChromium, pixel, serve } from './browser.mjs';
 
 const page = process.env.KRABLO_WEB_PAGE || join(import.meta.dirname ?? new URL('.', import.meta.url).pathname, '../../build-web');
 const chromium = findChromium();
@@ -16,9 +16,6 @@ const chromium = findChromium();
 const skip = !chromium && !process.env.CI ? 'no chromium (Debian: chromium)' : false;
 
 const canvas = "document.getElementById('screen')";
-// The colour of pixel (x, y) of the canvas, as "r,g,b".
-const pixel = (x, y) => `(() => { const c = document.getElementById('screen');
-  const d = c.getContext('2d').getImageData(${x}, ${y}, 1, 1).data; return d[0] + ',' + d[1] + ',' + d[2]; })()`;
 // The leftmost column of the well's upper half that shows anything but black: the falling
 // piece's left edge, or null while the well is empty.
 const pieceLeft = `(() => { const c = document.getElementById('screen');
@@ -61,7 +58,7 @@ test('the page plays the game and keeps its score', { skip, timeout: 120000 }, a
     await browser.waitFor('(window.Module || {}).krabloFrames > 0', 20000, 'the first frame');
     const firstFrame = await browser.evaluate('Module.krabloFirstFrame');
     console.log(`first frame ${firstFrame.toFixed(0)} ms after the page was asked for`);
-    assert.deepEqual([...new Set(server.requests)].sort(), ['/', '/krablo.js', '/krablo.wasm']);
+    assert.deepEqual([...new Set(server.requests)].sort(), ['/', '/krablo-icon.svg', '/krablo.js', '/krablo.wasm']);
 
     // The title frame: its white corner and grey face, through the game's palette.
     await browser.waitFor(`${pixel(60, 60)} === '170,170,170'`, 5000, 'the title frame\'s grey face');

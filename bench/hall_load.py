@@ -1,0 +1,200 @@
+#!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
+"""Loads a real krablo-hall on SQLite over the loopback address and prints what it serves.
+
+usage: bench/hall_load.py [BUILD_DIR] [--clients 1,4,16] [--seconds S] [--submissions N]
+
+For each number of clients, for S seconds: every client reads the board, and every tenth of
+its requests is a new submission; then the same clients read a static file of the board's
+size from the same server. It prints the submissions verified a second per CPU second (the
+hall's and its runners'), that CPU time against the runner's own for the same recordings,
+board and file reads a second with their p50/p99 latency, and the hall's VmRSS/VmHWM after
+N submissions in all (10,000 by default; each session differs by the name typed)."""
+import argparse
+import http.client
+import itertools
+import json
+import os
+import resource
+import string
+import subprocess
+import sys
+import tempfile
+import threading
+import time
+
+RECORDING = ("wait 2s\ntype {name}\npress Enter\nwait 3s\npress Esc\nwait 3s\npress Space\nwait 1s\n"
+             "press Esc\nwait 1s\npress Esc\n")
+BOARD = "/api/board?crush=off&limit=20"
+TICKS = os.sysconf("SC_CLK_TCK")
+
+
+def names():
+    """Distinct names of letters: a, b, ..., z, aa, ab, ..."""
+    for length in itertools.count(1):
+        for letters in itertools.product(string.ascii_lowercase, repeat=length):
+            yield "".join(letters)
+
+
+class Hall:
+    def __init__(self, build, site, data):
+        self.process = subprocess.Popen(
+            [os.path.join(build, "krablo-hall"), "--data", data, "--site", site, "--listen", "127.0.0.1:0",
+             "--rate", "1000000", "--queue", "64"], stdout=subprocess.PIPE, text=True)
+        line = self.process.stdout.readline()
+        if "serving" not in line:
+            raise SystemExit("krablo-hall did not start: " + line)
+        self.port = int(line.rsplit(":", 1)[1].strip(" /\n"))
+
+    def cpu_seconds(self):
+        """The hall's CPU time and its waited-for runners', in seconds."""
+        with open(f"/proc/{self.process.pid}/stat") as f:
+            fields = f.read().rsplit(")", 1)[1].split()
+        return sum(int(x) for x in fields[11:15]) / TICKS
+
+    def memory(self):
+        with open(f"/proc/{self.process.pid}/status") as f:
+            return {k: v.strip() for k, v in (line.split(":", 1) for line in f) if k in ("VmRSS", "VmHWM")}
+
+    def stop(self):
+        self.process.terminate()
+        self.process.wait(10)
+
+
+class Client:
+    def __init__(self, port):
+        self.connection = http.client.HTTPConnection("127.0.0.1", port, timeout=30)
+
+    def request(self, method, path, body=None):
+        """The status, the body and the seconds it took."""
+        started = time.perf_counter()
+        headers = {"Content-Type": "application/json"} if body else {}
+        self.connection.request(method, path, body, headers)
+        response = self.connection.getresponse()
+        payload = response.read()
+        return response.status, payload, time.perf_counter() - started
+
+
+def percentile(sorted_values, fraction):
+    return sorted_values[min(len(sorted_values) - 1, int(fraction * len(sorted_values)))] * 1000
+
+
+def run_clients(port, clients, seconds, work):
+    """Runs `work(client, index)` in `clients` threads until `seconds` pass or it answers no
+    status; the latencies it answers (None: not counted)."""
+    latencies, failures, lock = [], [], threading.Lock()
+    deadline = time.monotonic() + seconds
+
+    def loop():
+        client, mine, index = Client(port), [], 0
+        while time.monotonic() < deadline:
+            status, latency = work(client, index)
+            index += 1
+            if status is None:
+                break
+            if status >= 400:
+                failures.append(status)
+            if latency is not None:
+                mine.append(latency)
+        with lock:
+            latencies.extend(mine)
+
+    threads = [threading.Thread(target=loop) for _ in range(clients)]
+    for t in threads:
+        t.start()
+    for t in threads:
+        t.join()
+    if failures:
+        raise SystemExit(f"{len(failures)} requests failed, first status {failures[0]}")
+    return latencies
+
+
+def submit_many(port, count, name, clients=16, most_seconds=900):
+    """Sends `count` new sessions from `clients` clients, within `most_seconds`."""
+    left, lock = [count], threading.Lock()
+
+    def submit(client, _):
+        with lock:
+            if left[0] == 0:
+                return None, None
+            left[0] -= 1
+            recording = RECORDING.format(name=next(name))
+        return client.request("POST", "/api/sessions", json.dumps({"recording": recording}))[0], None
+
+    run_clients(port, clients, most_seconds, submit)
+    if left[0]:
+        raise SystemExit(f"{left[0]} submissions not sent within {most_seconds} s")
+
+
+def runner_cpu(build, recordings):
+    """The CPU seconds krablo-headless itself takes to replay `recordings`."""
+    before = resource.getrusage(resource.RUSAGE_CHILDREN)
+    with tempfile.TemporaryDirectory() as folder:
+        for recording in recordings:
+            with open(os.path.join(folder, "session.krs"), "w") as f:
+                f.write(recording)
+            subprocess.run([os.path.join(build, "krablo-headless"), "--script=session.krs", "--until=14400s",
+                            "--games=games.jsonl"], cwd=folder, check=True, stdout=subprocess.DEVNULL)
+    after = resource.getrusage(resource.RUSAGE_CHILDREN)
+    return after.ru_utime + after.ru_stime - before.ru_utime - before.ru_stime
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("build", nargs="?", default="build")
+    parser.add_argument("--clients", default="1,2,4,8,16")
+    parser.add_argument("--seconds", type=float, default=5)
+    parser.add_argument("--submissions", type=int, default=10000)
+    args = parser.parse_args()
+    args.build = os.path.abspath(args.build)
+    name = names()
+    sent = []
+    with tempfile.TemporaryDirectory() as site, tempfile.TemporaryDirectory() as data:
+        hall = Hall(args.build, site, data)
+        try:
+            # A few games on the board, then a static file of the board's own size.
+            first = Client(hall.port)
+            for _ in range(20):
+                first.request("POST", "/api/sessions", json.dumps({"recording": RECORDING.format(name=next(name))}))
+            board_bytes = len(first.request("GET", BOARD)[1])
+            with open(os.path.join(site, "same-size.json"), "w") as f:
+                f.write("x" * board_bytes)
+            print(f"board of {board_bytes} bytes; {os.cpu_count()} cores")
+
+            def mixed(client, index):
+                if index % 10 == 9:
+                    recording = RECORDING.format(name=next(name))
+                    sent.append(recording)
+                    return client.request("POST", "/api/sessions", json.dumps({"recording": recording}))[0], None
+                status, _, latency = client.request("GET", BOARD)
+                return status, latency
+
+            for clients in (int(n) for n in args.clients.split(",")):
+                cpu, submitted = hall.cpu_seconds(), len(sent)
+                started = time.monotonic()
+                mixed_latencies = run_clients(hall.port, clients, args.seconds, mixed)
+                wall, cpu = time.monotonic() - started, hall.cpu_seconds() - cpu
+                verified = len(sent) - submitted
+                reads = sorted(mixed_latencies)
+                own = runner_cpu(args.build, sent[submitted:submitted + 200])
+                own_each = own / min(200, verified)
+                static = sorted(run_clients(hall.port, clients, args.seconds,
+                                            lambda c, _: c.request("GET", "/same-size.json")[::2]))
+                read_rate = len(reads) / args.seconds
+                print(f"{clients:2} clients: {verified / cpu:7.1f} verified/CPU s ({verified / wall:6.1f}/s), "
+                      f"hall {cpu / verified * 1000:.2f} ms CPU each vs runner {own_each * 1000:.2f} ms "
+                      f"(+{(cpu / verified / own_each - 1) * 100:.0f} %, board reads included); "
+                      f"board {read_rate:7.0f}/s p50 {percentile(reads, .5):.2f} "
+                      f"p99 {percentile(reads, .99):.2f} ms; static {len(static) / args.seconds:7.0f}/s "
+                      f"p50 {percentile(static, .5):.2f} p99 {percentile(static, .99):.2f} ms "
+                      f"({read_rate / (len(static) / args.seconds) * 100:.0f} %)")
+
+            submit_many(hall.port, max(0, args.submissions - len(sent) - 20), name)
+        finally:
+            memory = hall.memory()
+            print(f"after {args.submissions} submissions: VmRSS {memory['VmRSS']}, VmHWM {memory['VmHWM']}")
+            hall.stop()
+
+
+if __name__ == "__main__":
+    sys.exit(main())
