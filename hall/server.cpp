@@ -214,6 +214,9 @@ HallServer::HallServer(ServerConfig config, Storage& storage)
   const ServerLimits& limits = s.config.limits;
   const size_t threads = limits.verifiers + limits.queue + kReadersBesideVerifiers;
   http.new_task_queue = [threads] { return new httplib::ThreadPool(threads); };
+  // An answer goes out in two writes, head and body: without this the second waits for the
+  // client's delayed acknowledgement, some 40 ms a request.
+  http.set_tcp_nodelay(true);
   http.set_payload_max_length(limits.largest_body);
   http.set_read_timeout(limits.read_timeout);
   http.set_write_timeout(limits.write_timeout);
