@@ -4,12 +4,13 @@
 
 usage: bench/hall_load.py [BUILD_DIR] [--clients 1,4,16] [--seconds S] [--submissions N]
 
-For each number of clients, for S seconds: every client reads the board, and every tenth of
-its requests is a new submission; then the same clients read a static file of the board's
-size from the same server. It prints the submissions verified a second per CPU second (the
-hall's and its runners'), that CPU time against the runner's own for the same recordings,
-board and file reads a second with their p50/p99 latency, and the hall's VmRSS/VmHWM after
-N submissions in all (10,000 by default; each session differs by the name typed)."""
+For each number of clients, S seconds of each: the mix (every client reads the board, and every
+tenth of its requests is a new submission), then submissions alone, board reads alone, and
+reads of a static file of the board's size from the same server. It prints the submissions
+verified a second per core, the hall's CPU for each (its own and its runners') against the
+runner's own for the same recordings, board and file reads a second with their p50/p99
+latency, the board's latency in the mix, and the hall's VmRSS/VmHWM after N submissions in
+all (10,000 by default; each session differs by the name typed)."""
 import argparse
 import http.client
 import itertools
@@ -161,33 +162,44 @@ def main():
                 f.write("x" * board_bytes)
             print(f"board of {board_bytes} bytes; {os.cpu_count()} cores")
 
+            def submission():
+                recording = RECORDING.format(name=next(name))
+                sent.append(recording)
+                return json.dumps({"recording": recording})
+
             def mixed(client, index):
                 if index % 10 == 9:
-                    recording = RECORDING.format(name=next(name))
-                    sent.append(recording)
-                    return client.request("POST", "/api/sessions", json.dumps({"recording": recording}))[0], None
+                    return client.request("POST", "/api/sessions", submission())[0], None
                 status, _, latency = client.request("GET", BOARD)
                 return status, latency
 
+            def timed(path):
+                return lambda client, _: client.request("GET", path)[::2]
+
             for clients in (int(n) for n in args.clients.split(",")):
+                # The mix as players make it: what the board's readers wait meanwhile.
+                mixed_reads = sorted(run_clients(hall.port, clients, args.seconds, mixed))
+                # Submissions alone: the hall's CPU (its own and its runners') for each, against
+                # the runner's own for the same recordings.
                 cpu, submitted = hall.cpu_seconds(), len(sent)
                 started = time.monotonic()
-                mixed_latencies = run_clients(hall.port, clients, args.seconds, mixed)
+                run_clients(hall.port, clients, args.seconds,
+                            lambda c, _: (c.request("POST", "/api/sessions", submission())[0], None))
                 wall, cpu = time.monotonic() - started, hall.cpu_seconds() - cpu
                 verified = len(sent) - submitted
-                reads = sorted(mixed_latencies)
-                own = runner_cpu(args.build, sent[submitted:submitted + 200])
-                own_each = own / min(200, verified)
-                static = sorted(run_clients(hall.port, clients, args.seconds,
-                                            lambda c, _: c.request("GET", "/same-size.json")[::2]))
-                read_rate = len(reads) / args.seconds
-                print(f"{clients:2} clients: {verified / cpu:7.1f} verified/CPU s ({verified / wall:6.1f}/s), "
-                      f"hall {cpu / verified * 1000:.2f} ms CPU each vs runner {own_each * 1000:.2f} ms "
-                      f"(+{(cpu / verified / own_each - 1) * 100:.0f} %, board reads included); "
-                      f"board {read_rate:7.0f}/s p50 {percentile(reads, .5):.2f} "
-                      f"p99 {percentile(reads, .99):.2f} ms; static {len(static) / args.seconds:7.0f}/s "
-                      f"p50 {percentile(static, .5):.2f} p99 {percentile(static, .99):.2f} ms "
-                      f"({read_rate / (len(static) / args.seconds) * 100:.0f} %)")
+                own_each = runner_cpu(args.build, sent[submitted:submitted + 200]) / min(200, verified)
+                # Board reads alone against a static file of the same size.
+                reads = sorted(run_clients(hall.port, clients, args.seconds, timed(BOARD)))
+                static = sorted(run_clients(hall.port, clients, args.seconds, timed("/same-size.json")))
+                rate, static_rate = len(reads) / args.seconds, len(static) / args.seconds
+                print(f"{clients:2} clients: {verified / cpu / os.cpu_count():6.2f} verified/s per core "
+                      f"({verified / wall:6.1f}/s), {cpu / verified * 1000:.2f} ms CPU each against the runner's "
+                      f"{own_each * 1000:.2f} ms (+{(cpu / verified / own_each - 1) * 100:.0f} %); "
+                      f"board {rate:6.0f}/s p50 {percentile(reads, .5):.2f} p99 {percentile(reads, .99):.2f} ms, "
+                      f"static {static_rate:6.0f}/s p50 {percentile(static, .5):.2f} "
+                      f"p99 {percentile(static, .99):.2f} ms ({rate / static_rate * 100:.0f} %); "
+                      f"mixed with submissions, board p50 {percentile(mixed_reads, .5):.2f} "
+                      f"p99 {percentile(mixed_reads, .99):.2f} ms")
 
             submit_many(hall.port, max(0, args.submissions - len(sent) - 20), name)
         finally:
