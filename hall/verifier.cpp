@@ -63,7 +63,7 @@ void Limit(int resource, rlim_t value) {
   setrlimit(resource, &limit);
 }
 
-// In the child, between fork and exec: only calls that are safe there.
+// In the child, between vfork and exec: only system calls, on nothing but its own stack.
 [[noreturn]] void RunChild(const VerifierLimits& limits, const std::string& folder, const char* const* argv) {
   if (chdir(folder.c_str()) != 0) _exit(127);
   const int errors = open("errors", O_WRONLY | O_CREAT | O_TRUNC, 0600);
@@ -72,7 +72,7 @@ void Limit(int resource, rlim_t value) {
   dup2(nothing, 0);
   dup2(nothing, 1);
   dup2(errors, 2);
-  for (int fd = 3; fd < 1024; ++fd) close(fd);
+  close_range(3, ~0U, 0);
   Limit(RLIMIT_CPU, static_cast<rlim_t>(limits.cpu_seconds));
   if (limits.memory_mib > 0) Limit(RLIMIT_AS, static_cast<rlim_t>(limits.memory_mib) << 20);
   Limit(RLIMIT_FSIZE, kLargestFile);
@@ -176,7 +176,9 @@ Verdict Verify(const VerifierLimits& limits, const Session& session) {
   const std::string until = "--until=" + limits.until;
   const char* const argv[] = {limits.runner.c_str(), "--script=session.krs", until.c_str(), "--games=games.jsonl",
                               nullptr};
-  const pid_t child = fork();
+  // vfork: the child only sets itself up and execs, and the server's pages are not copied for
+  // it (fork's copy of a busy server's page tables cost more than the replay's own start).
+  const pid_t child = vfork();
   if (child < 0) return {Verdict::Kind::Failed, {}, "no verifier could be started"};
   if (child == 0) RunChild(limits, folder.path(), argv);
   const std::optional<int> status = WaitFor(child, limits.wall_seconds);
