@@ -2,8 +2,10 @@
 #include "hall/verifier.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -12,7 +14,6 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
-#include <thread>
 
 #include "platform/script/script.h"
 
@@ -83,20 +84,33 @@ void Limit(int resource, rlim_t value) {
   _exit(127);
 }
 
+// Whether `child` ended before `deadline`: its pidfd wakes the server once, when it does. A
+// kernel without pidfds (older than Linux 5.3) cannot bound the wait, so the child is stopped.
+bool EndsBefore(pid_t child, std::chrono::steady_clock::time_point deadline) {
+  const int pidfd = static_cast<int>(syscall(SYS_pidfd_open, child, 0));
+  if (pidfd < 0) return false;
+  bool ended = false;
+  for (;;) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    if (left.count() <= 0) break;
+    pollfd ready{pidfd, POLLIN, 0};
+    if (poll(&ready, 1, static_cast<int>(std::min<int64_t>(left.count(), 60'000))) > 0) {
+      ended = true;
+      break;
+    }
+  }
+  close(pidfd);
+  return ended;
+}
+
 // The child's wait status, or nullopt when the wall time ran out first (it is killed then).
 std::optional<int> WaitFor(pid_t child, long wall_seconds) {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(wall_seconds);
+  const bool ended = EndsBefore(child, std::chrono::steady_clock::now() + std::chrono::seconds(wall_seconds));
+  if (!ended) kill(child, SIGKILL);
   int status = 0;
-  for (;;) {
-    const pid_t done = waitpid(child, &status, WNOHANG);
-    if (done == child) return status;
-    if (std::chrono::steady_clock::now() >= deadline) {
-      kill(child, SIGKILL);
-      waitpid(child, &status, 0);
-      return std::nullopt;
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(2));
-  }
+  waitpid(child, &status, 0);
+  if (!ended) return std::nullopt;
+  return status;
 }
 
 Game GameFromLine(const nlohmann::json& line) {
