@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// A name read from the score file may be any 40 bytes: drawn on the table screen and in the
-// title's hall of fame, it stays inside its box, and every pixel around the box is as it is
-// under a short name.
+// A name read from the score file may be any 40 bytes: drawn on the table screen, in the
+// title's hall of fame and in the player's name field, it stays inside its box, and every pixel
+// around the box is as it is under a short name.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -14,8 +14,10 @@
 #include "scores/game_over.h"
 #include "scores/score_file.h"
 #include "scores/score_table.h"
+#include "shell/name_entry.h"
 #include "shell/title_screen.h"
 #include "tests/support/game_on_test_machine.h"
+#include "tests/support/headless_run.h"
 
 namespace {
 
@@ -92,6 +94,24 @@ TEST_F(NamesInTheirBoxes, TheHallOfFamesNamesStayInItsBox) {
   }
   boxes.push_back(caret);
   ExpectOnlyInside(short_names, ScreenNow(), boxes);
+}
+
+// The player's own name comes from the file at start-up: it is cut to what the name field
+// holds, as typing would have stopped it, caret and all.
+TEST_F(NamesInTheirBoxes, ThePlayersNameFromTheFileStaysInItsField) {
+  const std::string script = "wait 3s\ndump title\npress Esc\nwait 3s\n";
+  const auto title_under = [&](const NameField& name) {
+    const krablo_test::HeadlessResult run = krablo_test::RunHeadlessOn(ScoreFileFor({}, 0, 0, 0, name.Text()), script);
+    std::vector<uint8_t> dump = krablo_test::ReadFileBytes(run.directory + "/title");
+    dump.resize(320 * 200);
+    return dump;
+  };
+  Box field{kNameX, kNameY, kNameX + kNameFieldWidth, kNameY + GameFont.height - 1};
+  for (const Image* walker : WalkerFrames) {
+    field.x2 = std::max(field.x2, kNameX + kNameFieldWidth + walker->Width());
+    field.y2 = std::max(field.y2, kNameY + walker->Height() - 1);
+  }
+  ExpectOnlyInside(title_under(MakeName("A")), title_under(HostileName()), {field});
 }
 
 }  // namespace
