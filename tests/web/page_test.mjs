@@ -58,7 +58,7 @@ test('the page plays the game and keeps its score', { skip, timeout: 120000 }, a
     await browser.waitFor('(window.Module || {}).krabloFrames > 0', 20000, 'the first frame');
     const firstFrame = await browser.evaluate('Module.krabloFirstFrame');
     console.log(`first frame ${firstFrame.toFixed(0)} ms after the page was asked for`);
-    assert.deepEqual([...new Set(server.requests)].sort(), ['/', '/krablo-icon.svg', '/krablo.js', '/krablo.wasm']);
+    assert.deepEqual([...new Set(server.requests)].sort(), ['/', '/krablo-icon.svg', '/krablo-start.js', '/krablo.js', '/krablo.wasm']);
 
     // The title frame: its white corner and grey face, through the game's palette.
     await browser.waitFor(`${pixel(60, 60)} === '170,170,170'`, 5000, 'the title frame\'s grey face');
@@ -107,7 +107,7 @@ test('the page plays the game and keeps its score', { skip, timeout: 120000 }, a
       return {x: b.x + b.width / 2, y: b.y + b.height / 2, top: b.top, bottom: b.bottom,
               pictureBottom: ${canvas}.getBoundingClientRect().bottom}; })()`);
     assert.ok(again.top >= again.pictureBottom && again.bottom <= 1024, `Play again below the picture: ${JSON.stringify(again)}`);
-    // Its click starts a new program on the compiled one, fetching nothing, that has the score
+    // Its click starts a new program on the compiled one, fetching no program, that has the score
     // file the first run saved, hides the note and plays.
     const requests = server.requests.length;
     await browser.click(again.x, again.y);
@@ -117,7 +117,9 @@ test('the page plays the game and keeps its score', { skip, timeout: 120000 }, a
     assert.notEqual(await browser.evaluate(hallOfFame), emptyHallOfFame, 'the first run\'s game in the new run\'s hall of fame');
     await browser.press('Enter', 'Enter', 13, '\r');
     await browser.waitFor(`${pieceLeft} !== null`, 8000, 'a piece in the well of the new run');
-    assert.equal(server.requests.length, requests, `the new run fetched ${server.requests.slice(requests)}`);
+    // Each run's sound loads its worklet into an audio context of its own; nothing else comes.
+    const fetched = server.requests.slice(requests).filter((path) => path !== '/krablo-speaker.js');
+    assert.deepEqual(fetched, [], `the new run fetched ${fetched}`);
 
     // A fresh page reads the file back: the game's name is in the hall of fame.
     await browser.reload();
