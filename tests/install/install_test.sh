@@ -9,13 +9,8 @@
 # CI (CI set), whose machine has them all: there it fails.
 set -euo pipefail
 build=$(realpath "${1:?usage: install_test.sh BUILD_DIR}")
-for tool in desktop-file-validate appstreamcli man lexgrog dpkg-shlibdeps lintian; do
-  if ! command -v "$tool" >/dev/null; then
-    [ -n "${CI:-}" ] && { echo "FAIL (in CI every tool is there): $tool is missing"; exit 1; }
-    echo "skipped: $tool is missing (Debian: desktop-file-utils appstream man-db dpkg-dev lintian)"
-    exit 77
-  fi
-done
+. "$(dirname "$(realpath "$0")")/../support/tools.sh"
+require_tools "desktop-file-utils appstream man-db dpkg-dev lintian" desktop-file-validate appstreamcli man lexgrog dpkg-shlibdeps lintian
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 prefix=$scratch/prefix

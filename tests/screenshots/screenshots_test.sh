@@ -8,13 +8,8 @@
 set -euo pipefail
 build=$(realpath "${1:?usage: screenshots_test.sh BUILD_DIR}")
 root=$(cd "$(dirname "$0")/../.." && pwd)
-for tool in convert compare; do
-  if ! command -v "$tool" >/dev/null; then
-    [ -n "${CI:-}" ] && { echo "FAIL (in CI every tool is there): $tool is missing"; exit 1; }
-    echo "skipped: $tool is missing (Debian: imagemagick)"
-    exit 77
-  fi
-done
+. "$(dirname "$(realpath "$0")")/../support/tools.sh"
+require_tools "imagemagick" convert compare
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 "$root/scripts/screenshots" "$build" "$scratch" >/dev/null
