@@ -24,11 +24,9 @@ struct HallOptions {
 
 std::function<bool(const std::string&)> Count(size_t& field, size_t low, size_t high) {
   return [&field, low, high](const std::string& value) {
-    if (value.empty() || value.size() > 9 || value.find_first_not_of("0123456789") != std::string::npos) return false;
-    const size_t n = std::stoul(value);
-    if (n < low || n > high) return false;
-    field = n;
-    return true;
+    const std::optional<uint64_t> n = platform::DecimalNumber(value, low, high);
+    if (n) field = static_cast<size_t>(*n);
+    return n.has_value();
   };
 }
 

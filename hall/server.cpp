@@ -10,6 +10,7 @@
 
 #include "hall/admission.h"
 #include "hall/pages.h"
+#include "platform/program_options.h"
 
 namespace hall {
 namespace {
@@ -122,12 +123,10 @@ std::optional<Session> SessionFromBody(const std::string& body, std::string& why
 
 // A whole number from `low` to `high` in decimal digits, or nullopt.
 std::optional<int64_t> NumberIn(const std::string& text, int64_t low, int64_t high) {
-  if (text.empty() || text.size() > 12 || text.find_first_not_of("0123456789") != std::string::npos) {
-    return std::nullopt;
-  }
-  const int64_t value = std::stoll(text);
-  if (value < low || value > high) return std::nullopt;
-  return value;
+  const std::optional<uint64_t> number =
+      platform::DecimalNumber(text, static_cast<uint64_t>(low), static_cast<uint64_t>(high));
+  if (!number) return std::nullopt;
+  return static_cast<int64_t>(*number);
 }
 
 int StatusFor(Verdict::Kind kind) { return kind == Verdict::Kind::Failed ? 500 : 422; }

@@ -2,6 +2,7 @@
 #include "platform/program_options.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstdio>
 #include <optional>
 #include <string_view>
@@ -170,6 +171,23 @@ std::optional<int> AnswerCommandLine(const ProgramInterface& interface, int argc
   std::fprintf(stderr, "%s: %s (see %s --help)\n", interface.program.c_str(),
                reading.error.c_str(), interface.program.c_str());
   return kUsageErrorStatus;
+}
+
+std::optional<uint64_t> DecimalNumber(std::string_view text, uint64_t least, uint64_t most) {
+  uint64_t number = 0;
+  const auto [end, failure] = std::from_chars(text.data(), text.data() + text.size(), number);
+  if (text.empty() || failure != std::errc() || end != text.data() + text.size() || number < least ||
+      number > most) {
+    return std::nullopt;
+  }
+  return number;
+}
+
+std::function<bool(const std::string&)> FileName(std::string& field) {
+  return [&field](const std::string& value) {
+    field = value;
+    return !value.empty();
+  };
 }
 
 }  // namespace platform

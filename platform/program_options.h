@@ -3,9 +3,11 @@
 // that is wrong, and make the --help text. Every program answers --help (-h) and --version (-V)
 // too. A value comes as the next word or after '=' in the same one: "--seed 5", "--seed=5".
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace platform {
@@ -59,6 +61,11 @@ std::string HelpColumns(const std::vector<HelpEntry>& entries);
 std::string VersionLine(const ProgramInterface& interface);
 
 inline constexpr int kUsageErrorStatus = 2;
+
+// A value that is a whole number written in decimal digits alone, from `least` to `most`.
+std::optional<uint64_t> DecimalNumber(std::string_view text, uint64_t least, uint64_t most);
+// The taker of an option that names a file: an empty name names none and is refused.
+std::function<bool(const std::string&)> FileName(std::string& field);
 
 // As a program's main does: nullopt when the program is to run; otherwise the status it ends
 // with, after writing the usage or the version to standard output (0) or the refusal to

@@ -12,23 +12,6 @@
 namespace platform::headless {
 namespace {
 
-// A whole number in decimal digits, nothing else.
-std::optional<unsigned long> ParseNumber(const std::string& text) {
-  if (text.empty() || text.size() > 10 ||
-      text.find_first_not_of("0123456789") != std::string::npos) {
-    return std::nullopt;
-  }
-  return std::stoul(text);
-}
-
-// A file's name: an empty one is refused, as it names no file.
-std::function<bool(const std::string&)> FileName(std::string& field) {
-  return [&field](const std::string& value) {
-    field = value;
-    return !value.empty();
-  };
-}
-
 std::function<bool(const std::string&)> Set(bool& field, bool to) {
   return [&field, to](const std::string&) {
     field = to;
@@ -73,8 +56,8 @@ ProgramInterface HeadlessInterface(Options& options) {
        "the time of day the machine reports at power-on, as a number\n(it fixes the random sequence); default 0",
        "a tick count of the day, 0 to " + std::to_string(kBiosTicksPerDay - 1),
        [&machine](const std::string& value) {
-         const std::optional<unsigned long> seed = ParseNumber(value);
-         if (!seed || *seed >= kBiosTicksPerDay) return false;
+         const std::optional<uint64_t> seed = DecimalNumber(value, 0, kBiosTicksPerDay - 1);
+         if (!seed) return false;
          machine.time_of_day_ticks = static_cast<uint32_t>(*seed);
          return true;
        }},
@@ -95,8 +78,8 @@ ProgramInterface HeadlessInterface(Options& options) {
            machine.display_code = Video::kNoDisplayCombination;
            return true;
          }
-         const std::optional<unsigned long> code = ParseNumber(value);
-         if (!code || *code > 0xFF) return false;
+         const std::optional<uint64_t> code = DecimalNumber(value, 0, 0xFF);
+         if (!code) return false;
          machine.display_code = static_cast<int>(*code);
          return true;
        }},

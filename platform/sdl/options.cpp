@@ -9,20 +9,6 @@ namespace platform::sdl {
 
 namespace {
 
-std::optional<int> WholeNumber(const std::string& value, int least, int most) {
-  char* end = nullptr;
-  const long number = std::strtol(value.c_str(), &end, 10);
-  if (value.empty() || *end != '\0' || number < least || number > most) return std::nullopt;
-  return static_cast<int>(number);
-}
-
-std::function<bool(const std::string&)> FileName(std::string& field) {
-  return [&field](const std::string& value) {
-    field = value;
-    return !value.empty();
-  };
-}
-
 }  // namespace
 
 ProgramInterface DesktopInterface(DesktopOptions& options) {
@@ -41,8 +27,8 @@ ProgramInterface DesktopInterface(DesktopOptions& options) {
            "\n(default: the largest that fits the desktop, at most 4)",
        "a whole number from 1 to " + std::to_string(kMaxScale),
        [&options](const std::string& value) {
-         const std::optional<int> scale = WholeNumber(value, 1, kMaxScale);
-         if (scale) options.scale = *scale;
+         const std::optional<uint64_t> scale = DecimalNumber(value, 1, kMaxScale);
+         if (scale) options.scale = static_cast<int>(*scale);
          return scale.has_value();
        }},
       {"--fullscreen", "", "start in full screen", "",
@@ -67,7 +53,7 @@ ProgramInterface DesktopInterface(DesktopOptions& options) {
                            std::to_string(kMaxSpeed),
        "a whole number from 1 to " + std::to_string(kMaxSpeed),
        [&options](const std::string& value) {
-         const std::optional<int> speed = WholeNumber(value, 1, kMaxSpeed);
+         const std::optional<uint64_t> speed = DecimalNumber(value, 1, kMaxSpeed);
          if (speed) options.speed = *speed;
          return speed.has_value();
        }},

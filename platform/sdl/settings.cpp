@@ -5,23 +5,14 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <charconv>
 #include <cstring>
 #include <filesystem>
 #include <system_error>
 
+#include "platform/program_options.h"
+
 namespace platform::sdl {
 namespace {
-
-std::optional<int> WholeNumber(std::string_view value, int least, int most) {
-  int number = 0;
-  const auto [end, failure] = std::from_chars(value.data(), value.data() + value.size(), number);
-  if (value.empty() || failure != std::errc() || end != value.data() + value.size() || number < least ||
-      number > most) {
-    return std::nullopt;
-  }
-  return number;
-}
 
 std::optional<bool> Switch(std::string_view value) {
   if (value == "on" || value == "yes" || value == "true") return true;
@@ -40,9 +31,9 @@ Taking Taken() { return {}; }
 Taking Refused(std::string reason) { return {Taking::Outcome::Refused, std::move(reason)}; }
 
 Taking TakeNumber(std::string_view value, int least, int most, int& field) {
-  const std::optional<int> number = WholeNumber(value, least, most);
+  const std::optional<uint64_t> number = DecimalNumber(value, static_cast<uint64_t>(least), static_cast<uint64_t>(most));
   if (!number) return Refused("wants a whole number from " + std::to_string(least) + " to " + std::to_string(most));
-  field = *number;
+  field = static_cast<int>(*number);
   return Taken();
 }
 
