@@ -4,7 +4,9 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/mman.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -27,7 +29,7 @@ constexpr int kRunnerRefused = 2;
 constexpr rlim_t kLargestFile = 1 << 20;  // the games file and the score file are far smaller
 constexpr rlim_t kMostFiles = 16;
 
-// Removed with everything in it, however the run went.
+// Removed with everything in it, however the run went. The game keeps its score file here.
 class ScratchFolder {
  public:
   explicit ScratchFolder(const std::string& parent) {
@@ -45,36 +47,95 @@ class ScratchFolder {
   std::string path_;
 };
 
+// A descriptor of the server's, closed on exec, numbered past the three a child's standard
+// files take, so that placing those never closes another of them.
+class Descriptor {
+ public:
+  explicit Descriptor(int fd) : fd_(fd < 0 || fd > 2 ? fd : fcntl(fd, F_DUPFD_CLOEXEC, 3)) {
+    if (fd >= 0 && fd <= 2) close(fd);
+    if (fd_ < 0) throw std::runtime_error("no descriptor for a verifier");
+  }
+  ~Descriptor() { close(fd_); }
+  Descriptor(const Descriptor&) = delete;
+  Descriptor& operator=(const Descriptor&) = delete;
+  int fd() const { return fd_; }
+
+ private:
+  int fd_;
+};
+
+// A file in memory alone: what the runner reads and writes passes no disk, and needs no name
+// to be made, found or removed. The runner's limit on a file's size holds for it too.
+class MemoryFile : public Descriptor {
+ public:
+  explicit MemoryFile(const char* name) : Descriptor(memfd_create(name, MFD_CLOEXEC)) {}
+
+  void Write(const std::string& bytes) const {
+    for (size_t done = 0; done < bytes.size();) {
+      const ssize_t n = pwrite(fd(), bytes.data() + done, bytes.size() - done, static_cast<off_t>(done));
+      if (n <= 0) throw std::runtime_error("cannot write a verifier's input");
+      done += static_cast<size_t>(n);
+    }
+  }
+
+  // What was written, up to `most` bytes.
+  std::string Read(size_t most) const {
+    struct stat status {};
+    if (fstat(fd(), &status) != 0) return {};
+    std::string bytes(std::min(most, static_cast<size_t>(status.st_size)), '\0');
+    const ssize_t n = pread(fd(), bytes.data(), bytes.size(), 0);
+    bytes.resize(n < 0 ? 0 : static_cast<size_t>(n));
+    return bytes;
+  }
+};
+
+// The files a runner is given: the recording as its standard input, its standard error and
+// the games it finished in memory, nothing on its standard output.
+struct RunnerFiles {
+  MemoryFile recording{"recording"};
+  MemoryFile errors{"errors"};
+  MemoryFile games{"games"};
+  Descriptor nothing{open("/dev/null", O_RDWR | O_CLOEXEC)};
+};
+
+// The runner opens the games by a name of its own descriptor (/proc is there on any Linux
+// that runs a server).
+constexpr int kGamesDescriptor = 3;
+
 void WriteFile(const std::string& path, const std::string& bytes) {
   std::ofstream out(path, std::ios::binary);
   out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
   if (!out.flush()) throw std::runtime_error("cannot write " + path);
 }
 
-std::string ReadFile(const std::string& path, size_t most) {
-  std::ifstream in(path, std::ios::binary);
-  std::string bytes(most, '\0');
-  in.read(bytes.data(), static_cast<std::streamsize>(most));
-  bytes.resize(static_cast<size_t>(in.gcount()));
-  return bytes;
-}
-
-void Limit(int resource, rlim_t value) {
-  const rlimit limit{value, value};
+void Limit(int resource, rlim_t value, rlim_t hard_value) {
+  const rlimit limit{value, hard_value};
   setrlimit(resource, &limit);
 }
 
+void Limit(int resource, rlim_t value) { Limit(resource, value, value); }
+
+// `from` as the child's descriptor `to`, left open across exec.
+void Place(int from, int to) {
+  if (from == to) {
+    fcntl(to, F_SETFD, 0);
+  } else {
+    dup2(from, to);
+  }
+}
+
 // In the child, between vfork and exec: only system calls, on nothing but its own stack.
-[[noreturn]] void RunChild(const VerifierLimits& limits, const std::string& folder, const char* const* argv) {
+[[noreturn]] void RunChild(const VerifierLimits& limits, const std::string& folder, const RunnerFiles& files,
+                           const char* const* argv) {
   if (chdir(folder.c_str()) != 0) _exit(127);
-  const int errors = open("errors", O_WRONLY | O_CREAT | O_TRUNC, 0600);
-  const int nothing = open("/dev/null", O_RDWR);
-  if (errors < 0 || nothing < 0) _exit(127);
-  dup2(nothing, 0);
-  dup2(nothing, 1);
-  dup2(errors, 2);
-  close_range(3, ~0U, 0);
-  Limit(RLIMIT_CPU, static_cast<rlim_t>(limits.cpu_seconds));
+  // Every source is past 2, so the first three leave the others in place.
+  Place(files.recording.fd(), 0);
+  Place(files.nothing.fd(), 1);
+  Place(files.errors.fd(), 2);
+  Place(files.games.fd(), kGamesDescriptor);
+  close_range(kGamesDescriptor + 1, ~0U, 0);
+  // SIGXCPU at the limit says why the replay ended; a second later SIGKILL, should it go on.
+  Limit(RLIMIT_CPU, static_cast<rlim_t>(limits.cpu_seconds), static_cast<rlim_t>(limits.cpu_seconds) + 1);
   if (limits.memory_mib > 0) Limit(RLIMIT_AS, static_cast<rlim_t>(limits.memory_mib) << 20);
   Limit(RLIMIT_FSIZE, kLargestFile);
   Limit(RLIMIT_NOFILE, kMostFiles);
@@ -129,32 +190,32 @@ Game GameFromLine(const nlohmann::json& line) {
   return g;
 }
 
-std::vector<Game> GamesIn(const std::string& file) {
-  std::istringstream lines(ReadFile(file, kLargestFile));
+std::vector<Game> GamesIn(const MemoryFile& file) {
+  std::istringstream lines(file.Read(kLargestFile));
   std::vector<Game> games;
   for (std::string line; std::getline(lines, line);) games.push_back(GameFromLine(nlohmann::json::parse(line)));
   return games;
 }
 
 // The runner's first line on standard error, without its program name.
-std::string RunnerMessage(const std::string& folder) {
-  std::string text = ReadFile(folder + "/errors", 4096);
+std::string RunnerMessage(const MemoryFile& errors) {
+  std::string text = errors.Read(4096);
   text = text.substr(0, text.find('\n'));
   const std::string prefix = "krablo-headless: ";
   if (text.rfind(prefix, 0) == 0) text.erase(0, prefix.size());
   return text;
 }
 
-Verdict Judge(int status, const std::string& folder) {
+Verdict Judge(int status, const RunnerFiles& files) {
   if (WIFSIGNALED(status)) {
     return {Verdict::Kind::LimitReached, {}, WTERMSIG(status) == SIGXCPU ? "the replay used up its CPU time"
                                                                           : "the replay went past its limits"};
   }
   const int code = WEXITSTATUS(status);
-  if (code == kRunnerRefused) return {Verdict::Kind::BadRecording, {}, RunnerMessage(folder)};
+  if (code == kRunnerRefused) return {Verdict::Kind::BadRecording, {}, RunnerMessage(files.errors)};
   if (code == kPoweredOff) return {Verdict::Kind::LimitReached, {}, "the replay ran past its machine time"};
   if (code != 0) return {Verdict::Kind::Failed, {}, "the replay failed (status " + std::to_string(code) + ")"};
-  std::vector<Game> games = GamesIn(folder + "/games.jsonl");
+  std::vector<Game> games = GamesIn(files.games);
   if (games.empty()) return {Verdict::Kind::BadRecording, {}, "the recording finishes no game"};
   return {Verdict::Kind::Games, std::move(games), ""};
 }
@@ -185,19 +246,20 @@ Verdict Verify(const VerifierLimits& limits, const Session& session) {
     return {Verdict::Kind::BadRecording, {}, *refusal};
   }
   const ScratchFolder folder(limits.scratch_parent);
-  WriteFile(folder.path() + "/session.krs", session.recording);
   if (session.start_hst) WriteFile(folder.path() + "/KRABLO.HST", *session.start_hst);
+  const RunnerFiles files;
+  files.recording.Write(session.recording);
   const std::string until = "--until=" + limits.until;
-  const char* const argv[] = {limits.runner.c_str(), "--script=session.krs", until.c_str(), "--games=games.jsonl",
-                              nullptr};
+  const std::string games = "--games=/proc/self/fd/" + std::to_string(kGamesDescriptor);
+  const char* const argv[] = {limits.runner.c_str(), "--script=-", until.c_str(), games.c_str(), nullptr};
   // vfork: the child only sets itself up and execs, and the server's pages are not copied for
   // it (fork's copy of a busy server's page tables cost more than the replay's own start).
   const pid_t child = vfork();
   if (child < 0) return {Verdict::Kind::Failed, {}, "no verifier could be started"};
-  if (child == 0) RunChild(limits, folder.path(), argv);
+  if (child == 0) RunChild(limits, folder.path(), files, argv);
   const std::optional<int> status = WaitFor(child, limits.wall_seconds);
   if (!status) return {Verdict::Kind::LimitReached, {}, "the replay took too long"};
-  return Judge(*status, folder.path());
+  return Judge(*status, files);
 }
 
 }  // namespace hall
