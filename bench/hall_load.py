@@ -3,6 +3,7 @@
 """Loads a real krablo-hall on SQLite over the loopback address and prints what it serves.
 
 usage: bench/hall_load.py [BUILD_DIR] [--clients 1,4,16] [--seconds S] [--submissions N] [--whole-games]
+                         [--scratch DIR]
 
 For each number of clients, S seconds of each: the mix (every client reads the board, and every
 tenth of its requests is a new submission), then submissions alone, board reads alone, and
@@ -13,8 +14,8 @@ latency, the board's latency in the mix, and the hall's VmRSS/VmHWM after N subm
 all (10,000 by default).
 
 The runner's own time is krablo-headless run as the verifier runs it: the same command line
-and files, a fresh folder for each beside the hall's scratch folders, no environment, and as
-many at a time as the hall was verifying. Each session is a short one (about 10 s of machine
+and files, a fresh folder for each beside the hall's scratch folders (in DIR, by default in
+/dev/shm as the hall's are), no environment, and as many at a time as the hall was verifying. Each session is a short one (about 10 s of machine
 time) that differs by the name typed; with --whole-games, the recorded whole games of
 tests/corpus (minutes of machine time each), each made a session of its own by a comment line."""
 import argparse
@@ -58,12 +59,12 @@ def whole_games():
 
 
 class Hall:
-    def __init__(self, build, site, data):
+    def __init__(self, build, site, data, scratch):
         self.verifiers = os.cpu_count()
         self.process = subprocess.Popen(
             [os.path.join(build, "krablo-hall"), "--data", data, "--site", site, "--listen", "127.0.0.1:0",
-             "--rate", "1000000", "--queue", "64", "--verifiers", str(self.verifiers)], stdout=subprocess.PIPE,
-            text=True)
+             "--rate", "1000000", "--queue", "64", "--verifiers", str(self.verifiers), "--scratch", scratch],
+            stdout=subprocess.PIPE, text=True)
         line = self.process.stdout.readline()
         if "serving" not in line:
             raise SystemExit("krablo-hall did not start: " + line)
@@ -149,16 +150,25 @@ def submit_many(port, count, sessions, clients=16, most_seconds=900):
         raise SystemExit(f"{left[0]} submissions not sent within {most_seconds} s")
 
 
+def memory_file(name, text=""):
+    fd = os.memfd_create(name)
+    os.write(fd, text.encode())
+    os.lseek(fd, 0, os.SEEK_SET)
+    return fd
+
+
 def replay_alone(build, recording, folder):
     """The CPU seconds of one krablo-headless replaying `recording` in `folder` as the verifier
-    runs it."""
-    with open(os.path.join(folder, "session.krs"), "w") as f:
-        f.write(recording)
-    with open(os.path.join(folder, "errors"), "w") as errors:
-        runner = subprocess.Popen([os.path.join(build, "krablo-headless"), "--script=session.krs", "--until=14400s",
-                                   "--games=games.jsonl"], cwd=folder, env={}, stdin=subprocess.DEVNULL,
-                                  stdout=subprocess.DEVNULL, stderr=errors)
+    runs it: the recording on standard input, errors and games in memory."""
+    files = [memory_file("recording", recording), memory_file("errors"), memory_file("games")]
+    try:
+        runner = subprocess.Popen([os.path.join(build, "krablo-headless"), "--script=-", "--until=14400s",
+                                   f"--games=/proc/self/fd/{files[2]}"], cwd=folder, env={}, stdin=files[0],
+                                  stdout=subprocess.DEVNULL, stderr=files[1], pass_fds=files[2:])
         _, status, usage = os.wait4(runner.pid, 0)
+    finally:
+        for fd in files:
+            os.close(fd)
     runner.returncode = os.waitstatus_to_exitcode(status)
     if runner.returncode != 0:
         raise SystemExit(f"krablo-headless alone ended with status {runner.returncode}")
@@ -199,12 +209,14 @@ def main():
     parser.add_argument("--seconds", type=float, default=5)
     parser.add_argument("--submissions", type=int, default=10000)
     parser.add_argument("--whole-games", action="store_true")
+    parser.add_argument("--scratch", default="/dev/shm" if os.path.isdir("/dev/shm") else None)
     args = parser.parse_args()
     args.build = os.path.abspath(args.build)
     sessions = whole_games() if args.whole_games else short_sessions()
     sent = []
-    with tempfile.TemporaryDirectory() as site, tempfile.TemporaryDirectory() as data:
-        hall = Hall(args.build, site, data)
+    with tempfile.TemporaryDirectory() as site, tempfile.TemporaryDirectory() as data, \
+            tempfile.TemporaryDirectory(dir=args.scratch) as scratch:
+        hall = Hall(args.build, site, data, os.path.join(scratch, "hall"))
         try:
             # A few games on the board, then a static file of the board's own size.
             first = Client(hall.port)
@@ -241,7 +253,7 @@ def main():
                 wall, (own_after, runners_after) = time.monotonic() - started, hall.cpu_seconds()
                 own, runners = own_after - own, runners_after - runners
                 cpu, verified = own + runners, len(sent) - submitted
-                alone = os.path.join(data, "alone")
+                alone = os.path.join(scratch, "alone")
                 os.makedirs(alone, exist_ok=True)
                 own_each = runner_cpu(args.build, sent[submitted:], alone, min(clients, hall.verifiers)) / verified
                 # Board reads alone against a static file of the same size.

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // krablo-hall: the online hall of fame, where every score is the one a replay of the
 // player's own input gave.
+#include <linux/magic.h>
+#include <sys/statfs.h>
 #include <unistd.h>
 
 #include <csignal>
@@ -19,6 +21,7 @@ struct HallOptions {
   std::string data;
   std::string database;  // empty: SQLite in the data folder
   std::string listen = "127.0.0.1:8080";
+  std::string scratch;  // empty: the default
   hall::ServerConfig server;
 };
 
@@ -47,7 +50,7 @@ platform::ProgramInterface HallInterface(HallOptions& o) {
   interface.synopsis = "--data DIR [OPTION...]";
   interface.summary = "Serves the KRABLO hall of fame: each session sent is replayed, and its games are ranked.";
   interface.options = {
-      {"--data", "DIR", "keep the database (hall.sqlite) and the replays' scratch folders here", "a folder", [&o](const std::string& v) {
+      {"--data", "DIR", "keep the database (hall.sqlite) here", "a folder", [&o](const std::string& v) {
          o.data = v;
          return !v.empty();
        }},
@@ -60,6 +63,13 @@ platform::ProgramInterface HallInterface(HallOptions& o) {
        [&o](const std::string& v) {
          o.listen = v;
          return v.rfind(':') != std::string::npos;
+       }},
+      {"--scratch", "DIR",
+       "make the replays' scratch folders in DIR (default: a folder of this hall's\n"
+       "own in /dev/shm where that is a memory filesystem, else verify in --data)",
+       "a folder", [&o](const std::string& v) {
+         o.scratch = v;
+         return !v.empty();
        }},
       {"--site", "DIR", "serve the web page's files from DIR at /", "a folder", [&o](const std::string& v) {
          o.server.site = v;
@@ -104,6 +114,34 @@ void StopOnSignal(int) {
   if (running != nullptr) running->Stop();
 }
 
+// Where the replays' folders go, and the folder of this hall's own it made for them. A replay's
+// folder holds only the score file the game keeps, thrown away after: in memory it spares the
+// disk a file's making and removal and the game's syncs for each submission.
+class ScratchParent {
+ public:
+  explicit ScratchParent(const HallOptions& options) {
+    if (!options.scratch.empty()) {
+      path_ = options.scratch;
+    } else if (struct statfs memory {}; statfs("/dev/shm", &memory) == 0 && memory.f_type == TMPFS_MAGIC) {
+      std::string pattern = "/dev/shm/krablo-hall.XXXXXX";
+      if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("cannot make a folder in /dev/shm");
+      path_ = made_ = pattern;
+    } else {
+      path_ = options.data + "/verify";
+    }
+    fs::create_directories(path_);
+  }
+  ~ScratchParent() {
+    std::error_code ignored;
+    if (!made_.empty()) fs::remove_all(made_, ignored);
+  }
+  const std::string& path() const { return path_; }
+
+ private:
+  std::string path_;
+  std::string made_;
+};
+
 int Fail(const std::string& message) {
   std::fprintf(stderr, "krablo-hall: %s\n", message.c_str());
   return 1;
@@ -120,8 +158,8 @@ int main(int argc, char** argv) {
   }
   std::signal(SIGPIPE, SIG_IGN);
   try {
-    fs::create_directories(options.data + "/verify");
-    options.server.verifier.scratch_parent = options.data + "/verify";
+    const ScratchParent scratch(options);
+    options.server.verifier.scratch_parent = scratch.path();
     const std::unique_ptr<hall::Storage> storage = options.database.empty()
                                                        ? hall::OpenSqliteStorage(options.data + "/hall.sqlite")
                                                        : hall::OpenPostgresStorage(options.database);
