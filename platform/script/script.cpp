@@ -6,7 +6,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <iterator>
-#include <sstream>
 
 #include "platform/close_signals.h"
 #include "platform/pc.h"
@@ -23,10 +22,20 @@ constexpr const char* kPastTheLatestTime = "the script runs past a million secon
 // What the script held, in a message.
 std::string Quoted(std::string_view text) { return "'" + Readable(text) + "'"; }
 
-std::vector<std::string> Words(const std::string& line) {
-  std::istringstream in(line);
+// The blanks that part words, as the C locale's isspace knows them.
+bool IsBlank(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+
+std::vector<std::string> Words(std::string_view line) {
   std::vector<std::string> words;
-  for (std::string word; in >> word;) words.push_back(word);
+  for (size_t at = 0; at < line.size();) {
+    if (IsBlank(line[at])) {
+      ++at;
+      continue;
+    }
+    const size_t start = at;
+    while (at < line.size() && !IsBlank(line[at])) ++at;
+    words.emplace_back(line.substr(start, at - start));
+  }
   return words;
 }
 
@@ -276,7 +285,7 @@ const ScriptCommand* FindCommand(std::string_view name) {
 
 ScriptLine SplitLine(const std::string& raw) {
   const std::string_view text = std::string_view(raw).substr(0, raw.find(words::kComment));
-  ScriptLine line{Words(std::string(text)), {}};
+  ScriptLine line{Words(text), {}};
   if (line.words.empty()) return line;
   const size_t start = text.find(line.words[0]) + line.words[0].size();
   const size_t first = text.find_first_not_of(" \t", start);
@@ -343,13 +352,14 @@ bool ScriptReader::ReadLine(std::string& line) {
   line.clear();
   if (file_ == nullptr) return false;
   ++line_number_;
-  int c = std::getc(file_);
+  // The reader alone reads its file: no lock for each character.
+  int c = getc_unlocked(file_);
   if (c == EOF) {
     if (std::ferror(file_)) ReadFailed();
     else --line_number_;  // the script ended before it
     return false;
   }
-  for (; c != EOF && c != '\n'; c = std::getc(file_)) {
+  for (; c != EOF && c != '\n'; c = getc_unlocked(file_)) {
     if ((c < 0x20 && c != '\t' && c != '\r') || c == 0x7F) {
       char code[16];
       std::snprintf(code, sizeof code, "0x%02X", static_cast<unsigned>(c));
