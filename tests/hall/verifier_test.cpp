@@ -3,6 +3,7 @@
 // broken runner could: each is a shell script, run as the real runner would be.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -55,6 +56,20 @@ TEST_F(Verifier, GivesTheRunnerTheRecordingAloneAndReadsBackItsGames) {
   EXPECT_EQ(verdict.games[1].name, "wait 2s");
   EXPECT_EQ(verdict.games[1].score, 7);
   EXPECT_TRUE(LeftNothingIn(limits.scratch_parent)) << "the run's folder goes with what it wrote there";
+}
+
+TEST_F(Verifier, GivesTheRunnerItsFilesWhenTheServerHasNoStandardInputOrOutput) {
+  const hall::VerifierLimits limits = RunnerDoing("read line; echo \"krablo-headless: $line\" >&2; exit 2");
+  const int kept_input = dup(0), kept_output = dup(1);
+  close(0);
+  close(1);
+  const hall::Verdict verdict = hall::Verify(limits, session);
+  dup2(kept_input, 0);
+  dup2(kept_output, 1);
+  close(kept_input);
+  close(kept_output);
+  EXPECT_EQ(verdict.kind, hall::Verdict::Kind::BadRecording);
+  EXPECT_EQ(verdict.message, "wait 1s") << "the recording in, the runner's words out";
 }
 
 TEST_F(Verifier, JudgesARunnerByItsStatusAndItsFirstWords) {
