@@ -227,8 +227,11 @@ def main():
                 f.write("x" * board_bytes)
             print(f"board of {board_bytes} bytes; {os.cpu_count()} cores")
 
+            taking = threading.Lock()  # a generator serves one thread at a time
+
             def submission():
-                recording = next(sessions)
+                with taking:
+                    recording = next(sessions)
                 sent.append(recording)
                 return json.dumps({"recording": recording})
 
