@@ -162,7 +162,7 @@ TEST_F(HallServer, RanksTheGamesOfRealRecordingsAndStoresASessionOnce) {
   EXPECT_EQ(Get("/api/board?crush=on&limit=1&after=1")["games"][0]["score"], 58295);
 }
 
-TEST_F(HallServer, TakesASessionAsItStandsAtAGameOverAndRunsItAShortGraceOn) {
+TEST_F(HallServer, TakesASessionAsItStandsAtAGameOverAndRunsItAGraceOn) {
   const struct {
     const char* what;
     std::string recording;
@@ -173,8 +173,10 @@ TEST_F(HallServer, TakesASessionAsItStandsAtAGameOverAndRunsItAShortGraceOn) {
       {"sent at game over", RecordingUntil(Corpus("crush_on"), kCrushOnFirstEnd), 3600, 201, {kCrushOnFirstScore}},
       {"the limit shortens the grace", RecordingUntil(Corpus("crush_on"), kCrushOnFirstEnd), 90, 201,
        {kCrushOnFirstScore}},
-      // The game tops out by itself some 40 s after its last key, past the grace.
-      {"left alone", "wait 2s\ntype A\npress Enter\n", 3600, 422, {}},
+      // The game tops out by itself about 90 s after its last key: inside the grace, but not
+      // inside a limit of 60 s.
+      {"left alone", "wait 2s\ntype A\npress Enter\n", 3600, 201, {149}},
+      {"left alone past the limit", "wait 2s\ntype A\npress Enter\n", 60, 422, {}},
       {"input past the limit", Corpus("crush_on"), 100, 422, {}},
   };
   for (const auto& c : cases) {
@@ -321,7 +323,7 @@ TEST_F(HallServer, RefusesWhatIsNoSessionAndStoresNothingOfIt) {
       {Body("wait 1s\nshot /tmp/hall-test.png\nclose\n"), 422},              // a file outside the folder
       {Body("wait 2s\nclose\n"), 422},                                       // no game finished
       {Body("words PLAIN\n" + QuickGame("Di")), 422},                        // the game's own words
-      {Body("wait 2s\npress Enter\n"), 422},                                 // past the machine time
+      {Body("wait 2s\npress Enter\nwait 3600s\npress Esc\n"), 422},          // input past the machine time
       {Body(std::string(5000, ' ')), 413},
   };
   for (const auto& c : cases) {
