@@ -1,0 +1,130 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "platform/hall_client/hall_sender.h"
+
+#include <utility>
+#include <vector>
+
+namespace platform::hall_client {
+namespace {
+
+constexpr auto kThreadEnd = std::chrono::milliseconds(1500);  // for a post that was told to give up
+
+}  // namespace
+
+HallSender::HallSender(Outbox outbox, std::string run_name, Post post, Say say)
+    : shared_(std::make_shared<Shared>(std::move(outbox), std::move(run_name) + ".json", std::move(post), std::move(say))) {
+  thread_ = std::thread(Work, shared_);
+}
+
+HallSender::~HallSender() { Finish(std::chrono::milliseconds(0)); }
+
+void HallSender::SendOutbox() {
+  Shared& s = *shared_;
+  std::vector<Job> jobs;
+  for (const std::string& name : s.outbox.Names()) {
+    if (name == s.run_name) continue;
+    std::string error;
+    if (std::optional<std::string> body = s.outbox.Read(name, error)) {
+      jobs.push_back({name, std::move(*body), true});
+    } else {
+      s.say("the outbox's " + name + " stays unsent: " + error);
+    }
+  }
+  const std::lock_guard lock(s.mutex);
+  if (s.finished) return;
+  for (Job& job : jobs) s.waiting.push_back(std::move(job));
+  s.changed.notify_all();
+}
+
+void HallSender::Send(std::string body) {
+  Shared& s = *shared_;
+  const std::lock_guard lock(s.mutex);
+  if (s.finished) return;
+  for (Job& job : s.waiting) {
+    if (job.name == s.run_name) {
+      job.body = std::move(body);
+      return;
+    }
+  }
+  s.waiting.push_back({s.run_name, std::move(body), false});
+  s.changed.notify_all();
+}
+
+void HallSender::Finish(std::chrono::milliseconds grace) {
+  if (!thread_.joinable()) return;
+  Shared& s = *shared_;
+  std::vector<Job> left;
+  {
+    std::unique_lock lock(s.mutex);
+    s.changed.wait_for(lock, grace, [&s] { return s.waiting.empty() && !s.under_way; });
+    // An answered post has its outbox entry written in a moment: that is its own to finish.
+    s.changed.wait(lock, [&s] { return !s.settling; });
+    s.finished = true;
+    s.give_up = true;
+    if (s.under_way) left.push_back(*std::exchange(s.under_way, std::nullopt));
+    for (Job& job : s.waiting) left.push_back(std::move(job));
+    s.waiting.clear();
+    s.changed.notify_all();
+  }
+  for (const Job& job : left) {
+    if (job.from_outbox) continue;  // it is there still
+    std::string error;
+    if (s.outbox.Put(job.name, job.body, error)) {
+      s.say("the hall did not answer in time; the game waits in " + s.outbox.directory());
+    } else {
+      s.say("the hall did not answer in time, and the game cannot wait in " + s.outbox.directory() + ": " + error);
+    }
+  }
+  std::unique_lock lock(s.mutex);
+  if (s.changed.wait_for(lock, kThreadEnd, [&s] { return s.ended; })) {
+    lock.unlock();
+    thread_.join();
+  } else {
+    thread_.detach();  // the shared state lives on with it
+  }
+}
+
+void HallSender::Work(const std::shared_ptr<Shared>& shared) {
+  Shared& s = *shared;
+  std::unique_lock lock(s.mutex);
+  while (true) {
+    s.changed.wait(lock, [&s] { return s.finished || !s.waiting.empty(); });
+    if (s.finished) break;
+    s.under_way = std::move(s.waiting.front());
+    s.waiting.pop_front();
+    const std::string body = s.under_way->body;
+    lock.unlock();
+    const PostResult result = s.post(body, s.give_up);
+    lock.lock();
+    // Finish took the job for the outbox while it was under way.
+    if (s.finished || !s.under_way) break;
+    const Job job = *s.under_way;
+    s.settling = true;
+    lock.unlock();
+    Settle(s, job, result);
+    lock.lock();
+    s.settling = false;
+    s.under_way.reset();
+    s.changed.notify_all();
+  }
+  s.ended = true;
+  s.changed.notify_all();
+}
+
+void HallSender::Settle(Shared& s, const Job& job, const PostResult& result) {
+  const HallAnswer answer = ReadAnswer(result, s.outbox.directory());
+  const std::string earlier = job.from_outbox ? "a game of an earlier run: " : "";
+  if (answer.fate != HallAnswer::Fate::Kept) {
+    // The run's earlier send that waits there is held in this one.
+    s.outbox.Remove(job.name);
+  } else if (!job.from_outbox) {
+    std::string error;
+    if (!s.outbox.Put(job.name, job.body, error)) {
+      s.say(answer.line + ", but it cannot be written there: " + error);
+      return;
+    }
+  }
+  s.say(earlier + answer.line);
+}
+
+}  // namespace platform::hall_client
