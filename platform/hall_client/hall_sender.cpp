@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/hall_client/hall_sender.h"
 
+#include <csignal>
 #include <utility>
 #include <vector>
 
@@ -13,7 +14,13 @@ constexpr auto kThreadEnd = std::chrono::milliseconds(1500);  // for a post that
 
 HallSender::HallSender(Outbox outbox, std::string run_name, Post post, Say say)
     : shared_(std::make_shared<Shared>(std::move(outbox), std::move(run_name) + ".json", std::move(post), std::move(say))) {
+  // The thread takes no signal: a close is the machine thread's to see at once, and a
+  // connection the hall cut leaves a write failing rather than the program ended.
+  sigset_t all, kept;
+  sigfillset(&all);
+  pthread_sigmask(SIG_SETMASK, &all, &kept);
   thread_ = std::thread(Work, shared_);
+  pthread_sigmask(SIG_SETMASK, &kept, nullptr);
 }
 
 HallSender::~HallSender() { Finish(std::chrono::milliseconds(0)); }

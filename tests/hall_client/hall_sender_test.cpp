@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <csignal>
 #include <condition_variable>
 #include <deque>
 #include <mutex>
@@ -163,6 +164,20 @@ TEST_F(HallSenderTest, SendsNothingOfItsOwnRunFromTheOutbox) {
   sender->SendOutbox();
   sender->Finish(200ms);
   EXPECT_TRUE(hall.Bodies(0).empty());
+}
+
+TEST_F(HallSenderTest, ItsThreadLeavesTheSignalsToTheMachine) {
+  std::atomic<int> blocked = -1;
+  HallSender sender(outbox, "run-now", [&](const std::string&, const std::atomic<bool>&) {
+    sigset_t mask;
+    pthread_sigmask(SIG_BLOCK, nullptr, &mask);
+    // A close comes to the machine's thread; a cut connection fails a write, not the program.
+    blocked = sigismember(&mask, SIGTERM) == 1 && sigismember(&mask, SIGINT) == 1 && sigismember(&mask, SIGPIPE) == 1;
+    return kRanked;
+  }, [](const std::string&) {});
+  sender.Send("game 1");
+  sender.Finish(2s);
+  EXPECT_EQ(blocked, 1);
 }
 
 }  // namespace
