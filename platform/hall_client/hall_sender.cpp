@@ -32,7 +32,7 @@ void HallSender::SendOutbox() {
     if (name == s.run_name) continue;
     std::string error;
     if (std::optional<std::string> body = s.outbox.Read(name, error)) {
-      jobs.push_back({name, std::move(*body), true});
+      jobs.push_back({name, std::move(*body), nullptr, true});
     } else {
       s.say("the outbox's " + name + " stays unsent: " + error);
     }
@@ -43,17 +43,17 @@ void HallSender::SendOutbox() {
   s.changed.notify_all();
 }
 
-void HallSender::Send(std::string body) {
+void HallSender::Send(BodyMaker make) {
   Shared& s = *shared_;
   const std::lock_guard lock(s.mutex);
   if (s.finished) return;
   for (Job& job : s.waiting) {
     if (job.name == s.run_name) {
-      job.body = std::move(body);
+      job.make = std::move(make);
       return;
     }
   }
-  s.waiting.push_back({s.run_name, std::move(body), false});
+  s.waiting.push_back({s.run_name, "", std::move(make), false});
   s.changed.notify_all();
 }
 
@@ -75,8 +75,10 @@ void HallSender::Finish(std::chrono::milliseconds grace) {
   }
   for (const Job& job : left) {
     if (job.from_outbox) continue;  // it is there still
+    const std::optional<std::string> body = BodyOf(job);
+    if (!body) continue;
     std::string error;
-    if (s.outbox.Put(job.name, job.body, error)) {
+    if (s.outbox.Put(job.name, *body, error)) {
       s.say("the hall did not answer in time; the game waits in " + s.outbox.directory());
     } else {
       s.say("the hall did not answer in time, and the game cannot wait in " + s.outbox.directory() + ": " + error);
@@ -99,16 +101,16 @@ void HallSender::Work(const std::shared_ptr<Shared>& shared) {
     if (s.finished) break;
     s.under_way = std::move(s.waiting.front());
     s.waiting.pop_front();
-    const std::string body = s.under_way->body;
+    const Job begun = *s.under_way;
     lock.unlock();
-    const PostResult result = s.post(body, s.give_up);
+    const std::optional<std::string> body = BodyOf(begun);
+    const PostResult result = body ? s.post(*body, s.give_up) : PostResult{};
     lock.lock();
     // Finish took the job for the outbox while it was under way.
     if (s.finished || !s.under_way) break;
-    const Job job = *s.under_way;
     s.settling = true;
     lock.unlock();
-    Settle(s, job, result);
+    if (body) Settle(s, begun, *body, result);
     lock.lock();
     s.settling = false;
     s.under_way.reset();
@@ -118,7 +120,7 @@ void HallSender::Work(const std::shared_ptr<Shared>& shared) {
   s.changed.notify_all();
 }
 
-void HallSender::Settle(Shared& s, const Job& job, const PostResult& result) {
+void HallSender::Settle(Shared& s, const Job& job, const std::string& body, const PostResult& result) {
   const HallAnswer answer = ReadAnswer(result, s.outbox.directory());
   const std::string earlier = job.from_outbox ? "a game of an earlier run: " : "";
   if (answer.fate != HallAnswer::Fate::Kept) {
@@ -126,7 +128,7 @@ void HallSender::Settle(Shared& s, const Job& job, const PostResult& result) {
     s.outbox.Remove(job.name);
   } else if (!job.from_outbox) {
     std::string error;
-    if (!s.outbox.Put(job.name, job.body, error)) {
+    if (!s.outbox.Put(job.name, body, error)) {
       s.say(answer.line + ", but it cannot be written there: " + error);
       return;
     }

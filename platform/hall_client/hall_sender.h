@@ -25,6 +25,9 @@ class HallSender {
   using Post = std::function<PostResult(const std::string& body, const std::atomic<bool>& give_up)>;
   // One line for the player, from the sender's thread.
   using Say = std::function<void(const std::string& line)>;
+  // Makes the body of a send when it goes (or is put in the outbox); nullopt when it cannot,
+  // having said why.
+  using BodyMaker = std::function<std::optional<std::string>()>;
 
   // The run's session goes as the outbox entry `run_name` when it cannot be sent.
   HallSender(Outbox outbox, std::string run_name, Post post, Say say);
@@ -35,9 +38,9 @@ class HallSender {
 
   // The outbox's entries of earlier runs go, one after the other.
   void SendOutbox();
-  // The run's session as it stands; it replaces one of the run's not yet begun, which it holds.
-  // Never waits for the network.
-  void Send(std::string body);
+  // The run's session as `make` gives it when it goes; it replaces a send of the run not yet
+  // begun, which it holds. Never waits for the network.
+  void Send(BodyMaker make);
   // Gives the sends under way and waiting up to `grace`, then puts what is left in the outbox
   // and returns at once; the thread is left to end on its own, and sends nothing more.
   void Finish(std::chrono::milliseconds grace);
@@ -45,9 +48,11 @@ class HallSender {
  private:
   struct Job {
     std::string name;  // the outbox entry it is, or becomes
-    std::string body;
+    std::string body;  // an outbox entry's
+    BodyMaker make;    // the run's
     bool from_outbox = false;
   };
+  static std::optional<std::string> BodyOf(const Job& job) { return job.make ? job.make() : job.body; }
 
   // Shared with the thread, which may outlive this object's owner's wait.
   struct Shared {
@@ -67,7 +72,7 @@ class HallSender {
     std::atomic<bool> give_up = false;
   };
   static void Work(const std::shared_ptr<Shared>& shared);
-  static void Settle(Shared& shared, const Job& job, const PostResult& result);
+  static void Settle(Shared& shared, const Job& job, const std::string& body, const PostResult& result);
 
   std::shared_ptr<Shared> shared_;
   std::thread thread_;

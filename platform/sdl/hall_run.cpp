@@ -46,6 +46,8 @@ std::string RunName(std::time_t began, long process) {
 }
 
 std::optional<std::string> FileBytes(const std::string& path) {
+  std::error_code failure;
+  if (!std::filesystem::is_regular_file(path, failure)) return std::nullopt;
   std::ifstream file(path, std::ios::binary);
   if (!file) return std::nullopt;
   std::ostringstream bytes;
@@ -62,9 +64,13 @@ std::optional<HallRunSetup> PrepareHallRun(const std::string& sessions_url, cons
     return std::nullopt;
   }
   HallRunSetup setup{sessions_url, record, FileBytes(score_file), daily, hall_client::Outbox(places->outbox), run_name};
+  std::error_code failure;
+  if (!record.empty() && std::filesystem::exists(record, failure) && !std::filesystem::is_regular_file(record, failure)) {
+    error = "the run sent to a hall is recorded to a plain file, not to " + record;
+    return std::nullopt;
+  }
   if (setup.recording.empty()) {
     setup.recording = places->recording;
-    std::error_code failure;
     std::filesystem::create_directories(std::filesystem::path(setup.recording).parent_path(), failure);
     if (failure) {
       error = "cannot make the folder of " + setup.recording + ": " + failure.message();
@@ -80,13 +86,17 @@ HallRun::HallRun(HallRunSetup setup, hall_client::HallSender::Post post)
 }
 
 void HallRun::GameOver() {
-  // The recorder flushes each line it writes: the file holds the run up to now.
-  const std::optional<std::string> recording = FileBytes(setup_.recording);
-  if (!recording) {
-    Say("cannot read the recording " + setup_.recording + ": the game is not sent");
-    return;
-  }
-  sender_.Send(hall_client::SessionBody(*recording, setup_.start_hst, setup_.daily));
+  // Read and made on the sender's thread, as it goes: the machine's thread does not wait for
+  // the file either. The recorder writes each line whole and at once, so the file holds the
+  // run up to a moment at or after the game over.
+  sender_.Send([path = setup_.recording, start_hst = setup_.start_hst, daily = setup_.daily]() -> std::optional<std::string> {
+    const std::optional<std::string> recording = FileBytes(path);
+    if (!recording) {
+      Say("cannot read the recording " + path + ": the game is not sent");
+      return std::nullopt;
+    }
+    return hall_client::SessionBody(*recording, start_hst, daily);
+  });
 }
 
 void HallRun::Finish() { sender_.Finish(kGraceAtExit); }

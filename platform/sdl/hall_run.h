@@ -23,7 +23,8 @@ std::optional<HallPlaces> HallPlacesFor(const std::string& run_name, const char*
 // The run's name in the outbox and of its recording: when it began (UTC), and its process.
 std::string RunName(std::time_t began, long process);
 
-// A file's bytes, or nullopt when it cannot be read (a score file that is not there).
+// A regular file's bytes, or nullopt when it cannot be read (a score file that is not there)
+// or is no regular file (a terminal, which would never end).
 std::optional<std::string> FileBytes(const std::string& path);
 
 struct HallRunSetup {
@@ -37,7 +38,8 @@ struct HallRunSetup {
 
 // The run sent to `sessions_url`: recorded to `record`, or when that is empty to a file of the
 // state folder, made if missing; the score file at `score_file` kept as it is now. Nullopt,
-// with `error`, when there is no state folder or it cannot be made.
+// with `error`, when there is no state folder or it cannot be made, or when `record` is no
+// regular file (the recording is read back at each game over).
 std::optional<HallRunSetup> PrepareHallRun(const std::string& sessions_url, const std::string& record, bool daily,
                                            const std::string& score_file, std::string& error);
 

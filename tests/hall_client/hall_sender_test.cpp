@@ -81,6 +81,10 @@ class HallSenderTest : public ::testing::Test {
   std::string error;
 };
 
+HallSender::BodyMaker Body(std::string body) {
+  return [body] { return body; };
+}
+
 const PostResult kUnreachable{0, "", "Connection refused"};
 const PostResult kBusy{503, R"({"error": "busy"})", ""};
 const PostResult kRefused{422, R"({"error": "not a game of KRABLO"})", ""};
@@ -90,10 +94,10 @@ TEST_F(HallSenderTest, AGameTheHallCannotTakeWaitsInTheOutboxUntilALaterSendOfTh
   hall.Answer(kUnreachable);
   hall.Answer(kRanked);
   const auto sender = Sender();
-  sender->Send("game 1");
+  sender->Send(Body("game 1"));
   EXPECT_EQ(hall.Lines(1).back(), "the hall cannot be reached (Connection refused); the game waits in " + outbox.directory());
   EXPECT_EQ(Kept("run-now.json"), "game 1");
-  sender->Send("games 1 and 2");
+  sender->Send(Body("games 1 and 2"));
   EXPECT_EQ(hall.Lines(2).back(), "the hall ranks your game 1st on the CrushMode off board (10 points)");
   sender->Finish(2s);
   EXPECT_TRUE(outbox.Names().empty());
@@ -103,10 +107,10 @@ TEST_F(HallSenderTest, AGameTheHallCannotTakeWaitsInTheOutboxUntilALaterSendOfTh
 TEST_F(HallSenderTest, OnlyTheLatestOfTheSendsThatWaitGoes) {
   hall.Hold(true);
   const auto sender = Sender();
-  sender->Send("game 1");
+  sender->Send(Body("game 1"));
   hall.Bodies(1);
-  sender->Send("games 1 and 2");
-  sender->Send("games 1, 2 and 3");
+  sender->Send(Body("games 1 and 2"));
+  sender->Send(Body("games 1, 2 and 3"));
   hall.Hold(false);
   hall.Lines(2);
   sender->Finish(2s);
@@ -133,10 +137,10 @@ TEST_F(HallSenderTest, AnEarlierSendOfTheRunRefusedForGoodLeavesTheOutbox) {
   hall.Answer(kBusy);
   hall.Answer(kRefused);
   const auto sender = Sender();
-  sender->Send("game 1");
+  sender->Send(Body("game 1"));
   hall.Lines(1);
   EXPECT_EQ(Kept("run-now.json"), "game 1");
-  sender->Send("games 1 and 2");
+  sender->Send(Body("games 1 and 2"));
   hall.Lines(2);
   sender->Finish(2s);
   EXPECT_TRUE(outbox.Names().empty());
@@ -145,7 +149,7 @@ TEST_F(HallSenderTest, AnEarlierSendOfTheRunRefusedForGoodLeavesTheOutbox) {
 TEST_F(HallSenderTest, AtTheEndASendThatTakesTooLongIsGivenUpAndKept) {
   hall.Hold(true);
   const auto sender = Sender();
-  sender->Send("game 1");
+  sender->Send(Body("game 1"));
   hall.Bodies(1);
   const auto began = std::chrono::steady_clock::now();
   sender->Finish(100ms);
@@ -154,7 +158,7 @@ TEST_F(HallSenderTest, AtTheEndASendThatTakesTooLongIsGivenUpAndKept) {
   EXPECT_LT(took, 1s);
   EXPECT_EQ(Kept("run-now.json"), "game 1");
   EXPECT_EQ(hall.Lines(1).back(), "the hall did not answer in time; the game waits in " + outbox.directory());
-  sender->Send("too late");
+  sender->Send(Body("too late"));
   EXPECT_EQ(hall.Bodies(1).size(), 1u);
 }
 
@@ -175,7 +179,7 @@ TEST_F(HallSenderTest, ItsThreadLeavesTheSignalsToTheMachine) {
     blocked = sigismember(&mask, SIGTERM) == 1 && sigismember(&mask, SIGINT) == 1 && sigismember(&mask, SIGPIPE) == 1;
     return kRanked;
   }, [](const std::string&) {});
-  sender.Send("game 1");
+  sender.Send(Body("game 1"));
   sender.Finish(2s);
   EXPECT_EQ(blocked, 1);
 }
