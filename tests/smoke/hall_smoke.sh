@@ -36,10 +36,11 @@ export LSAN_OPTIONS="suppressions=$(dirname "$(realpath "$0")")/system_leaks.sup
 export XDG_STATE_HOME="$work/state"
 outbox="$XDG_STATE_HOME/krablo/outbox"
 
-# A hall of its own in DIR on a free loopback port, as `hall_url`.
+# A hall of its own in DIR on a free loopback port, as `hall_url`; a sanitizer build of the
+# runner maps more memory than a hall allows its replays.
 start_hall() {
   mkdir -p "$1"
-  "$hall" --data "$1" --runner "$headless" --listen 127.0.0.1:0 >"$1/stdout" 2>"$1/stderr" &
+  "$hall" --data "$1" --runner "$headless" --verify-memory 0 --listen 127.0.0.1:0 >"$1/stdout" 2>"$1/stderr" &
   hall_pid=$!
   for _ in $(seq 100); do
     hall_url=$(sed -n 's|^krablo-hall: serving \(http://[^ ]*\)/$|\1|p' "$1/stdout")
