@@ -94,24 +94,18 @@ std::optional<std::string> ReadyDataDirectory(const platform::sdl::DesktopOption
   return path;
 }
 
-// With a hall (and no replay, which is someone's run played again), what the run sends; nullopt
-// (said) when its files have no place.
-std::optional<platform::sdl::HallRunSetup> HallSetup(const platform::sdl::DesktopOptions& options,
-                                                     const platform::sdl::DesktopSettings& settings,
-                                                     const platform::MachineConfig& config, bool& failed) {
-  failed = false;
-  if (settings.hall.empty() || !options.replay.empty()) return std::nullopt;
+// With a hall (and no replay, which is someone's run played again), what the run sends, into
+// `hall`; false (said) when its files have no place.
+bool ReadyHall(const platform::sdl::DesktopOptions& options, const platform::sdl::DesktopSettings& settings,
+               const platform::MachineConfig& config, std::optional<platform::sdl::HallRunSetup>& hall) {
+  if (settings.hall.empty() || !options.replay.empty()) return true;
   std::string error;
-  const std::optional<std::string> url = platform::hall_client::SessionsUrl(settings.hall, error);
-  std::optional<platform::sdl::HallRunSetup> setup =
-      url ? platform::sdl::PrepareHallRun(*url, options.record, options.daily,
-                                          config.file_directory + "/" + kScoreFileName, error)
-          : std::nullopt;
-  if (!setup) {
-    std::fprintf(stderr, "krablo: %s\n", error.c_str());
-    failed = true;
+  if (const std::optional<std::string> url = platform::hall_client::SessionsUrl(settings.hall, error)) {
+    hall = platform::sdl::PrepareHallRun(*url, options.record, options.daily,
+                                         config.file_directory + "/" + kScoreFileName, error);
   }
-  return setup;
+  if (!hall) std::fprintf(stderr, "krablo: %s\n", error.c_str());
+  return hall.has_value();
 }
 
 }  // namespace
@@ -135,9 +129,8 @@ int main(int argc, char** argv) {
                                            : platform::BiosTicksAt(platform::MicrosecondsSinceMidnight());
   platform::script::ScriptReader* replay = nullptr;
   if (!options.replay.empty() && !ReadReplay(options.replay, config, replay)) return platform::kUsageErrorStatus;
-  bool no_hall_folder = false;
-  std::optional<HallRunSetup> hall = HallSetup(options, settings, config, no_hall_folder);
-  if (no_hall_folder) return kNoDataDirectory;
+  std::optional<HallRunSetup> hall;
+  if (!ReadyHall(options, settings, config, hall)) return kNoDataDirectory;
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   if (!StartVideo()) return kNoWindow;
   // It lives until the program ends, inside Run.

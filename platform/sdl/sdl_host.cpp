@@ -57,7 +57,8 @@ void DesktopHost::Replay(script::ScriptReader& script, const std::string& name, 
 void DesktopHost::SendTo(std::unique_ptr<HallRun> hall) { hall_ = std::move(hall); }
 
 void DesktopHost::GameEnded(const GameReport& /*report*/) {
-  if (!hall_) return;
+  // A recording that stopped at a failed write lacks the game: nothing of it is sent.
+  if (!hall_ || recorder_.failed()) return;
   // The recording reaches the game over, however long after the last key it came: the hall
   // replays it to its last line.
   recorder_.Note(machine_.now(), std::string(1, script::words::kComment) + " game over");
