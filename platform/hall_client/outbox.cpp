@@ -27,6 +27,11 @@ bool WriteAll(int file, const std::string& bytes) {
   return true;
 }
 
+bool IsFolder(const std::string& path) {
+  struct stat seen {};
+  return lstat(path.c_str(), &seen) == 0 && S_ISDIR(seen.st_mode);
+}
+
 // The folder, made for its owner alone if missing; false, with `error`, if it cannot be or is a link.
 bool ReadyFolder(const std::string& directory, std::string& error) {
   std::error_code failure;
@@ -37,9 +42,8 @@ bool ReadyFolder(const std::string& directory, std::string& error) {
     error = failure.message();
     return false;
   }
-  struct stat seen {};
-  if (lstat(directory.c_str(), &seen) != 0 || !S_ISDIR(seen.st_mode)) {
-    error = "it is not a folder";
+  if (!IsFolder(directory)) {
+    error = directory + " is not a folder";
     return false;
   }
   return true;
@@ -73,6 +77,7 @@ bool Outbox::Put(const std::string& name, const std::string& body, std::string& 
 
 std::vector<std::string> Outbox::Names() const {
   std::vector<std::string> names;
+  if (!IsFolder(directory_)) return names;
   std::error_code failure;
   for (const auto& entry : std::filesystem::directory_iterator(directory_, failure)) {
     const std::string name = entry.path().filename().string();

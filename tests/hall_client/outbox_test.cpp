@@ -62,6 +62,16 @@ TEST_F(OutboxTest, NeitherFollowsNorReplacesASymbolicLink) {
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "not a session");
 }
 
+TEST_F(OutboxTest, AFolderThatIsALinkIsNoOutbox) {
+  const Outbox elsewhere(scratch.File("elsewhere"));
+  ASSERT_TRUE(elsewhere.Put("run-1.json", "not mine to send", error));
+  std::filesystem::create_directories(scratch.File("state/krablo"));
+  ASSERT_EQ(symlink(elsewhere.directory().c_str(), outbox.directory().c_str()), 0);
+  EXPECT_TRUE(outbox.Names().empty());
+  EXPECT_FALSE(outbox.Put("run-2.json", "mine", error));
+  EXPECT_EQ(error, outbox.directory() + " is not a folder");
+}
+
 TEST_F(OutboxTest, ListsOnlyItsOwnFinishedEntries) {
   ASSERT_TRUE(outbox.Put("run-1.json", "mine", error));
   std::ofstream(outbox.directory() + "/.run-2.json.part-99") << "half written";
