@@ -104,13 +104,17 @@ void HallSender::Work(const std::shared_ptr<Shared>& shared) {
     const Job begun = *s.under_way;
     lock.unlock();
     const std::optional<std::string> body = BodyOf(begun);
+    // In the outbox before it goes: a program killed while the hall is slow to answer finds
+    // the game there at its next start, and the hall keeps a game sent twice once.
+    std::string unkept;  // why the outbox could not take it; empty when it did
+    if (body && !begun.from_outbox) s.outbox.Put(begun.name, *body, unkept);
     const PostResult result = body ? s.post(*body, s.give_up) : PostResult{};
     lock.lock();
     // Finish took the job for the outbox while it was under way.
     if (s.finished || !s.under_way) break;
     s.settling = true;
     lock.unlock();
-    if (body) Settle(s, begun, *body, result);
+    if (body) Settle(s, begun, unkept, result);
     lock.lock();
     s.settling = false;
     s.under_way.reset();
@@ -120,18 +124,15 @@ void HallSender::Work(const std::shared_ptr<Shared>& shared) {
   s.changed.notify_all();
 }
 
-void HallSender::Settle(Shared& s, const Job& job, const std::string& body, const PostResult& result) {
+void HallSender::Settle(Shared& s, const Job& job, const std::string& unkept, const PostResult& result) {
   const HallAnswer answer = ReadAnswer(result, s.outbox.directory());
   const std::string earlier = job.from_outbox ? "a game of an earlier run: " : "";
   if (answer.fate != HallAnswer::Fate::Kept) {
     // The run's earlier send that waits there is held in this one.
     s.outbox.Remove(job.name);
-  } else if (!job.from_outbox) {
-    std::string error;
-    if (!s.outbox.Put(job.name, body, error)) {
-      s.say(answer.line + ", but it cannot be written there: " + error);
-      return;
-    }
+  } else if (!unkept.empty()) {
+    s.say(answer.line + ", but it cannot be written there: " + unkept);
+    return;
   }
   s.say(earlier + answer.line);
 }

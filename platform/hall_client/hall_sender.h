@@ -72,7 +72,9 @@ class HallSender {
     std::atomic<bool> give_up = false;
   };
   static void Work(const std::shared_ptr<Shared>& shared);
-  static void Settle(Shared& shared, const Job& job, const std::string& body, const PostResult& result);
+  // Says the hall's answer; the job leaves the outbox unless the answer keeps it there, where
+  // it was put before it went unless `unkept` says why it could not be.
+  static void Settle(Shared& shared, const Job& job, const std::string& unkept, const PostResult& result);
 
   std::shared_ptr<Shared> shared_;
   std::thread thread_;

@@ -71,6 +71,7 @@ std::optional<HallRunSetup> PrepareHallRun(const std::string& sessions_url, cons
   }
   if (setup.recording.empty()) {
     setup.recording = places->recording;
+    setup.recording_is_ours = true;
     std::filesystem::create_directories(std::filesystem::path(setup.recording).parent_path(), failure);
     if (failure) {
       error = "cannot make the folder of " + setup.recording + ": " + failure.message();
@@ -99,7 +100,13 @@ void HallRun::GameOver() {
   });
 }
 
-void HallRun::Finish() { sender_.Finish(kGraceAtExit); }
+void HallRun::Finish() {
+  sender_.Finish(kGraceAtExit);
+  // Every send that did not go waits in the outbox, whole: the recording is of no more use,
+  // and a folder that kept one for each run would only grow.
+  std::error_code ignored;
+  if (setup_.recording_is_ours) std::filesystem::remove(setup_.recording, ignored);
+}
 
 hall_client::HallSender::Post PostTo(std::string url) {
   return [url = std::move(url)](const std::string& body, const std::atomic<bool>& give_up) {

@@ -34,6 +34,8 @@ struct HallRunSetup {
   bool daily = false;
   hall_client::Outbox outbox;
   std::string run_name;
+  // Recorded to the state folder, for the hall alone (no --record): removed at the run's end.
+  bool recording_is_ours = false;
 };
 
 // The run sent to `sessions_url`: recorded to `record`, or when that is empty to a file of the
@@ -50,7 +52,8 @@ class HallRun {
   HallRun(HallRunSetup setup, hall_client::HallSender::Post post);
   // The recording as it stands goes; never waits for the network.
   void GameOver();
-  // A send under way is given a moment to finish; what is left waits in the outbox.
+  // A send under way is given a moment to finish; what is left waits in the outbox, and a
+  // recording of the run's own is removed.
   void Finish();
 
  private:

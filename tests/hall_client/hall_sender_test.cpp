@@ -104,6 +104,20 @@ TEST_F(HallSenderTest, AGameTheHallCannotTakeWaitsInTheOutboxUntilALaterSendOfTh
   EXPECT_EQ(hall.Bodies(2), (std::vector<std::string>{"game 1", "games 1 and 2"}));
 }
 
+TEST_F(HallSenderTest, AGameIsInTheOutboxWhileItGoesAndLeavesItOnceRanked) {
+  hall.Hold(true);
+  const auto sender = Sender();
+  sender->Send(Body("game 1"));
+  hall.Bodies(1);
+  // A program killed now still has the game for its next start.
+  EXPECT_EQ(Kept("run-now.json"), "game 1");
+  hall.Answer(kRanked);
+  hall.Hold(false);
+  hall.Lines(1);
+  sender->Finish(2s);
+  EXPECT_TRUE(outbox.Names().empty());
+}
+
 TEST_F(HallSenderTest, OnlyTheLatestOfTheSendsThatWaitGoes) {
   hall.Hold(true);
   const auto sender = Sender();

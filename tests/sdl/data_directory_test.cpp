@@ -77,14 +77,13 @@ TEST(DataDirectoryTest, WithoutAFolderTheWindowSaysWhyAndEnds) {
   EXPECT_EQ(blocked.errors.rfind("krablo: cannot make the folder /dev/null/krablo: ", 0), 0u) << blocked.errors;
 }
 
-TEST(DataDirectoryTest, WithAHallTheRunIsRecordedInTheStateFolderOrWhereItSays) {
+TEST(DataDirectoryTest, WithAHallTheRunIsRecordedInTheStateFolderUntilItEndsOrWhereItSays) {
   const krablo_test::HeadlessResult sent = RunWindow("-u HOME XDG_STATE_HOME=\"$PWD/state\"", {"--hall", "http://127.0.0.1:9"});
   EXPECT_EQ(sent.status, 0) << sent.errors;
   const std::filesystem::path recordings = sent.directory + "/state/krablo/recordings";
   ASSERT_TRUE(std::filesystem::is_directory(recordings));
-  const auto recording = std::filesystem::directory_iterator(recordings);
-  ASSERT_NE(recording, std::filesystem::directory_iterator());
-  EXPECT_EQ(recording->path().extension(), ".krs");
+  // The run was recorded there for the hall alone, and nothing of it is left at its end.
+  EXPECT_EQ(std::filesystem::directory_iterator(recordings), std::filesystem::directory_iterator());
 
   const krablo_test::HeadlessResult stateless = RunWindow("-u HOME -u XDG_STATE_HOME", {"--hall", "http://127.0.0.1:9"});
   EXPECT_EQ(stateless.status, 1);

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <mutex>
 
@@ -62,6 +63,21 @@ TEST(HallRunTest, AGameOverSendsTheRecordingAsItStandsWithTheScoreFileOfPowerOn)
   EXPECT_EQ(last["recording"], "seed 5\nwords\nat 1ms\ndown Esc\nat 9ms\n# game over\n");
   EXPECT_EQ(last["start_hst"], "AQID");
   EXPECT_EQ(last["daily"], true);
+}
+
+TEST(HallRunTest, ARecordingOfItsOwnIsRemovedAtTheEndAndOneItWasGivenIsKept) {
+  krablo_test::ScratchDirectory scratch;
+  for (const bool ours : {true, false}) {
+    const std::string recording = scratch.File(ours ? "ours.krs" : "given.krs");
+    std::ofstream(recording) << "seed 5\n";
+    HallRunSetup setup{"http://unused", recording, std::nullopt, false, hall_client::Outbox(scratch.File("outbox")), "run-1"};
+    setup.recording_is_ours = ours;
+    HallRun run(std::move(setup), [](const std::string&, const std::atomic<bool>&) {
+      return hall_client::PostResult{201, R"({"games": []})", ""};
+    });
+    run.Finish();
+    EXPECT_EQ(std::filesystem::exists(recording), !ours) << recording;
+  }
 }
 
 }  // namespace
