@@ -263,6 +263,26 @@ mergeInto(LibraryManager.library, {
 
   krablo_page_warn: function(text) { console.warn(UTF8ToString(text)); },
 
+  // The hall of fame's part of the page (krablo-hall.js) offers the game; a page without it
+  // (opened on its own, in a test) plays on.
+  krablo_page_daily: function() {
+    return new URLSearchParams(window.location.search).has('daily') ? 1 : 0;
+  },
+
+  krablo_page_show_day: function(day) {
+    if (window.KrabloHall) window.KrabloHall.playsDay(UTF8ToString(day));
+  },
+
+  krablo_page_game_over__deps: ['$FS'],
+  krablo_page_game_over: function(recording, start, startSize) {
+    if (!window.KrabloHall) return;
+    var bytes = startSize < 0 ? null : HEAPU8.subarray(start, start + startSize);
+    window.KrabloHall.gameOver({
+      recording: FS.readFile(UTF8ToString(recording), {encoding: 'utf8'}),
+      start_hst: bytes && btoa(String.fromCharCode.apply(null, bytes)),
+    });
+  },
+
   krablo_page_console__deps: ['$KrabloPage'],
   krablo_page_console: function(text, size) {
     var lines = (KrabloPage.console + UTF8ToString(text, size)).split('\n');

@@ -2,6 +2,7 @@
 #include "platform/web/web_host.h"
 
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -9,6 +10,7 @@
 #include "platform/host/frame_diff.h"
 #include "platform/web/page.h"
 #include "platform/web/page_keys.h"
+#include "scores/score_file.h"
 #include "shell/main_line.h"
 
 namespace platform::web {
@@ -30,12 +32,13 @@ PageHost::PageHost(const MachineConfig& config)
   machine_.SetSpeakerEnabled(true);
 }
 
-void PageHost::Run() {
+void PageHost::Run(const std::string& recording) {
   std::vector<char> stored(kMaxStoredKeys);
   const int length = krablo_page_stored_keys(stored.data(), kMaxStoredKeys);
   std::vector<std::string> warnings;
   input_.UseKeys(StoredKeyMap(std::string_view(stored.data(), length), warnings));
   for (const std::string& warning : warnings) krablo_page_warn(("krablo: " + warning).c_str());
+  StartSession(recording);
   krablo_page_start();
   loop_.Start(kFramePeriodMicros);
   KrabloMain();
@@ -64,6 +67,28 @@ void PageHost::Present(const RgbImage& frame, const std::vector<uint8_t>& fresh_
   const int count = static_cast<int>(rects.size() / 4);
   if (count > 0) krablo_page_show(frame.rgb.data(), frame.width, frame.height, rects.data(), count);
   shown_ = frame;
+}
+
+// A game can be sent only with the whole run that led to it; a page that cannot record plays on.
+void PageHost::StartSession(const std::string& recording) {
+  const MachineConfig& config = machine_.config();
+  std::string error;
+  if (!session_.Start(config, config.file_directory + "/" + kScoreFileName, recording, error)) {
+    krablo_page_warn(("krablo: no game of this run can be sent: " + error).c_str());
+  }
+  session_.recorder().OnFailure([](const std::string& reason) {
+    krablo_page_warn(("krablo: the recording stops here: " + reason).c_str());
+  });
+  input_.RecordTo(&session_.recorder());
+}
+
+// The page is told of the game with the run as it stands now, which the game's end is the last
+// of; what the player does next is not part of it.
+void PageHost::GameEnded(const GameReport& /*report*/) {
+  if (!session_.intact()) return;
+  const std::optional<std::string>& start = session_.start_hst();
+  krablo_page_game_over(session_.path().c_str(), start ? reinterpret_cast<const uint8_t*>(start->data()) : nullptr,
+                        start ? static_cast<int>(start->size()) : -1);
 }
 
 void PageHost::ConsoleOutput(std::string_view text) {

@@ -4,6 +4,7 @@
 // picture as the mouse's.
 #pragma once
 #include <optional>
+#include <string>
 
 #include "platform/host/key_map.h"
 #include "platform/host/keyboard_feed.h"
@@ -18,6 +19,8 @@ class PageInput {
 
   // The keys the player moved.
   void UseKeys(const KeyMap& keys) { keys_ = keys; }
+  // What reaches the machine is written down there too.
+  void RecordTo(script::Recorder* recorder);
   // Takes every event the page holds. True if the machine was given something to react to.
   bool TakeEvents();
 
@@ -28,13 +31,14 @@ class PageInput {
   void Resized(int width, int height);
   void ReleaseAll();
   void FlushMotion();
-  // Input reaches the machine through its timeline, at the time it has reached.
+  // Input reaches the machine through its timeline, at the time it has reached, as `command`.
   template <typename Action>
-  void Now(Action action);
+  void Now(const std::string& command, Action action);
 
   Machine& machine_;
   KeyboardFeed feed_;
   KeyMap keys_;
+  script::Recorder* recorder_ = nullptr;
   Rect picture_;
   std::optional<Point> motion_;
   bool handed_ = false;
