@@ -5,6 +5,7 @@
 #include <httplib.h>
 #include <nlohmann/json.hpp>
 #include <regex>
+#include <sstream>
 #include <thread>
 
 #include "hall/server.h"
@@ -25,6 +26,22 @@ std::string Corpus(const std::string& name) {
 std::string QuickGame(const std::string& name) {
   return "wait 2s\ntype " + name + "\npress Enter\nwait 3s\n" + krablo_test::kQuitGameAndLeave;
 }
+
+// The recording as a client sends it at a game over at `ms`: every line up to that machine
+// time, and no end, since the program is still on.
+std::string RecordingUntil(const std::string& recording, double ms) {
+  std::istringstream lines(recording);
+  std::string kept;
+  for (std::string line; std::getline(lines, line);) {
+    if (line.rfind("at ", 0) == 0 && std::stod(line.substr(3)) > ms) break;
+    kept += line + "\n";
+  }
+  return kept;
+}
+
+// The end of crush_on's first game (game over with the board full), and the game's score.
+constexpr double kCrushOnFirstEnd = 75144.658;
+constexpr int kCrushOnFirstScore = 125991;
 
 std::string Body(const std::string& recording) { return json{{"recording", recording}, {"start_hst", nullptr}}.dump(); }
 
@@ -60,7 +77,7 @@ class HallServer : public ::testing::Test {
     config.limits = limits;
     config.verifier.runner = KRABLO_HEADLESS_BINARY;
     config.verifier.scratch_parent = scratch.path();
-    config.verifier.until = "3600s";
+    config.verifier.until = verify_until;
     config.verifier.memory_mib = 0;  // a sanitizer build's shadow memory lives under no such limit
     storage = std::move(given);
     server = std::make_unique<hall::HallServer>(config, *storage);
@@ -90,6 +107,7 @@ class HallServer : public ::testing::Test {
   json Board(const std::string& crush) { return Get("/api/board?crush=" + crush)["games"]; }
 
   krablo_test::ScratchDirectory scratch;
+  platform::Clocks verify_until = 3600 * platform::kPitHz;
   std::unique_ptr<hall::Storage> storage;
   std::unique_ptr<hall::HallServer> server;
   std::thread serving;
@@ -128,6 +146,36 @@ TEST_F(HallServer, RanksTheGamesOfRealRecordingsAndStoresASessionOnce) {
                                              "/recording");
   EXPECT_EQ(recording->body, Corpus("crush_on"));
   EXPECT_EQ(Get("/api/board?crush=on&limit=1&after=1")["games"][0]["score"], 58295);
+}
+
+TEST_F(HallServer, TakesASessionAsItStandsAtAGameOverAndRunsItAShortGraceOn) {
+  const struct {
+    const char* what;
+    std::string recording;
+    int verify_until_s;
+    int status;
+    std::vector<int> scores;
+  } cases[] = {
+      {"sent at game over", RecordingUntil(Corpus("crush_on"), kCrushOnFirstEnd), 3600, 201, {kCrushOnFirstScore}},
+      {"the limit shortens the grace", RecordingUntil(Corpus("crush_on"), kCrushOnFirstEnd), 90, 201,
+       {kCrushOnFirstScore}},
+      // The game tops out by itself some 40 s after its last key, past the grace.
+      {"left alone", "wait 2s\ntype A\npress Enter\n", 3600, 422, {}},
+      {"input past the limit", Corpus("crush_on"), 100, 422, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    verify_until = static_cast<platform::Clocks>(c.verify_until_s) * platform::kPitHz;
+    Start({}, hall::OpenSqliteStorage(scratch.File(std::string(c.what) + ".sqlite")));
+    const httplib::Result res = Post(Body(c.recording));
+    ASSERT_TRUE(res);
+    EXPECT_EQ(res->status, c.status) << res->body;
+    std::vector<int> scores;
+    for (const json& game : json::parse(res->body).value("games", json::array())) scores.push_back(game["score"]);
+    EXPECT_EQ(scores, c.scores);
+    TearDown();
+    server.reset();
+  }
 }
 
 TEST_F(HallServer, GivesATieToTheEarlierSubmission) {
