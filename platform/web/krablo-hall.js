@@ -39,7 +39,6 @@ var KrabloHall = {
     KrabloHall.game = game;
     KrabloHall.said = '';
     KrabloHall.show();
-    KrabloHall.found.then(KrabloHall.show);
   },
 
   send: function() {
@@ -53,7 +52,7 @@ var KrabloHall = {
       .then(function(answer) {
         return answer.json().catch(function() { return {}; }).then(function(json) {
           if (!answer.ok) {
-            throw new Refusal(json.error || 'it answered ' + answer.status + ' ' + answer.statusText);
+            throw new Refusal(json.error || 'it answered with status ' + answer.status);
           }
           // The games are the session's in the order played: the one just ended is the last.
           var games = json.games || [];
