@@ -8,7 +8,8 @@ var KrabloHall = {
   found: null,
   // The day whose game the machine plays ("2027-01-02"), or null.
   day: null,
-  // The last game that ended and that the hall has not stored yet.
+  // The last game that ended and that the hall has not stored yet: its score as this page
+  // counted it, and the session to send.
   game: null,
   sending: false,
   said: '',
@@ -34,9 +35,9 @@ var KrabloHall = {
     KrabloHall.show();
   },
 
-  // `game` is what a send carries: {recording, start_hst}.
-  gameOver: function(game) {
-    KrabloHall.game = game;
+  // `session` is what a send carries: {recording, start_hst}.
+  gameOver: function(score, session) {
+    KrabloHall.game = {score: score, session: session};
     KrabloHall.said = '';
     KrabloHall.show();
   },
@@ -47,7 +48,10 @@ var KrabloHall = {
     KrabloHall.sending = true;
     KrabloHall.said = 'Sending the game to the hall of fame\u2026';
     KrabloHall.show();
-    var body = JSON.stringify({recording: game.recording, start_hst: game.start_hst, daily: KrabloHall.day !== null});
+    var session = game.session;
+    var body = JSON.stringify({
+      recording: session.recording, start_hst: session.start_hst, daily: KrabloHall.day !== null,
+    });
     fetch('/api/sessions', {method: 'POST', headers: {'Content-Type': 'application/json'}, body: body})
       .then(function(answer) {
         return answer.json().catch(function() { return {}; }).then(function(json) {
@@ -58,7 +62,7 @@ var KrabloHall = {
           var games = json.games || [];
           if (games.length === 0) throw new Refusal('it found no game in the recording');
           if (KrabloHall.game === game) KrabloHall.game = null;
-          KrabloHall.said = KrabloHall.verdict(games[games.length - 1]);
+          KrabloHall.said = KrabloHall.verdict(games[games.length - 1], game.score);
         });
       })
       .catch(function(error) {
@@ -71,9 +75,11 @@ var KrabloHall = {
       });
   },
 
-  verdict: function(game) {
+  // A replay that counted another score than the page's own is said so: the player's game is
+  // not the one the hall ranked.
+  verdict: function(game, score) {
     var text = 'Verified: ' + ordinal(game.rank) + ' on the board with CrushMode ' + game.crush + ', ' +
-               game.score + ' points.';
+               game.score + ' points' + (game.score === score ? '.' : ' (this page counted ' + score + ').');
     if (game.daily_rank) text += ' ' + ordinal(game.daily_rank) + ' on the board of the day ' + game.daily + '.';
     return text;
   },

@@ -49,9 +49,10 @@ void krablo_page_warn(const char* text);
 int krablo_page_daily();
 // The machine powered on for the day's game of `day` ("2027-01-02").
 void krablo_page_show_day(const char* day);
-// A game has ended: the run's recording is the file `recording` of the page's memory, and the
-// score file it powered on with the `start_size` bytes at `start` (-1: there was none).
-void krablo_page_game_over(const char* recording, const uint8_t* start, int start_size);
+// A game has ended with `score`: the run's recording is the file `recording` of the page's
+// memory, and the score file it powered on with the `start_size` bytes at `start` (-1: there
+// was none).
+void krablo_page_game_over(int score, const char* recording, const uint8_t* start, int start_size);
 
 void krablo_page_console(const char* text, int size);
 void krablo_page_ended(int code);

@@ -274,10 +274,10 @@ mergeInto(LibraryManager.library, {
   },
 
   krablo_page_game_over__deps: ['$FS'],
-  krablo_page_game_over: function(recording, start, startSize) {
+  krablo_page_game_over: function(score, recording, start, startSize) {
     if (!window.KrabloHall) return;
     var bytes = startSize < 0 ? null : HEAPU8.subarray(start, start + startSize);
-    window.KrabloHall.gameOver({
+    window.KrabloHall.gameOver(score, {
       recording: FS.readFile(UTF8ToString(recording), {encoding: 'utf8'}),
       start_hst: bytes && btoa(String.fromCharCode.apply(null, bytes)),
     });

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/game_report.h"
 #include "platform/host/frame_diff.h"
 #include "platform/web/page.h"
 #include "platform/web/page_keys.h"
@@ -84,11 +85,11 @@ void PageHost::StartSession(const std::string& recording) {
 
 // The page is told of the game with the run as it stands now, which the game's end is the last
 // of; what the player does next is not part of it.
-void PageHost::GameEnded(const GameReport& /*report*/) {
+void PageHost::GameEnded(const GameReport& report) {
   if (!session_.intact()) return;
   const std::optional<std::string>& start = session_.start_hst();
-  krablo_page_game_over(session_.path().c_str(), start ? reinterpret_cast<const uint8_t*>(start->data()) : nullptr,
-                        start ? static_cast<int>(start->size()) : -1);
+  const auto* bytes = start ? reinterpret_cast<const uint8_t*>(start->data()) : nullptr;
+  krablo_page_game_over(report.score, session_.path().c_str(), bytes, start ? static_cast<int>(start->size()) : -1);
 }
 
 void PageHost::ConsoleOutput(std::string_view text) {
