@@ -15,7 +15,6 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
-#include "platform/script/script.h"
 #include "platform/script/script_time.h"
 
 namespace hall {
@@ -159,8 +158,7 @@ struct ReplayEnd {
   bool input_cut = false;
 };
 
-ReplayEnd ReplayEndOf(const std::vector<platform::script::ScriptAction>& actions, platform::Clocks limit) {
-  const platform::Clocks last = actions.empty() ? 0 : actions.back().when;
+ReplayEnd ReplayEndOf(platform::Clocks last, platform::Clocks limit) {
   return {std::min(last + kGrace, limit), last > limit};
 }
 
@@ -198,12 +196,11 @@ std::optional<std::string> RefusedScript(const std::vector<platform::script::Scr
 
 }  // namespace
 
-Verdict Verify(const VerifierLimits& limits, const Session& session) {
-  std::optional<platform::script::ScriptError> error;
-  const std::vector<platform::script::ScriptAction> actions = platform::script::ParseScript(session.recording, error);
-  if (error) return {Verdict::Kind::BadRecording, {}, "script line " + std::to_string(error->line) + ": " + error->message};
-  if (std::optional<std::string> refusal = RefusedScript(actions)) return {Verdict::Kind::BadRecording, {}, *refusal};
-  const ReplayEnd end = ReplayEndOf(actions, limits.until);
+Verdict Verify(const VerifierLimits& limits, const Session& session, const Recording& recording) {
+  if (std::optional<std::string> refusal = RefusedScript(recording.actions)) {
+    return {Verdict::Kind::BadRecording, {}, *refusal};
+  }
+  const ReplayEnd end = ReplayEndOf(recording.LastTime(), limits.until);
   const ScratchFolder folder(limits.scratch_parent);
   WriteFile(folder.path() + "/session.krs", session.recording);
   if (session.start_hst) WriteFile(folder.path() + "/KRABLO.HST", *session.start_hst);
@@ -217,7 +214,9 @@ Verdict Verify(const VerifierLimits& limits, const Session& session) {
   if (child == 0) RunChild(limits, folder.path(), argv);
   const std::optional<int> status = WaitFor(child, limits.wall_seconds);
   if (!status) return {Verdict::Kind::LimitReached, {}, "the replay took too long"};
-  return Judge(*status, folder.path(), end);
+  Verdict verdict = Judge(*status, folder.path(), end);
+  for (Game& game : verdict.games) game.digest = recording.GameDigest(session.start_hst, game.ended_ms);
+  return verdict;
 }
 
 }  // namespace hall

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "hall/recording.h"
 #include "hall/storage.h"
 #include "platform/clock.h"
 
@@ -28,6 +29,7 @@ struct Verdict {
   std::string message;      // for the others: why, in the runner's own words where it gave some
 };
 
-Verdict Verify(const VerifierLimits& limits, const Session& session);
+// Replays `session`, whose recording reads as `recording`; each game found is given its digest.
+Verdict Verify(const VerifierLimits& limits, const Session& session, const Recording& recording);
 
 }  // namespace hall
