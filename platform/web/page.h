@@ -20,6 +20,8 @@ enum PageEvent : int {
   kResized = 7,  // numbers[1], numbers[2]: the page's size in device pixels
 };
 int krablo_page_next_event(int32_t* numbers, char* code, int code_size, char* text, int text_size);
+// 1 when an event is waiting, else 0.
+int krablo_page_events_waiting();
 
 // Gives the browser its turn for up to `ms`: back sooner when an event comes, and never
 // while the page is hidden.

@@ -171,6 +171,11 @@ mergeInto(LibraryManager.library, {
     return event.type;
   },
 
+  krablo_page_events_waiting__deps: ['$KrabloPage'],
+  krablo_page_events_waiting: function() {
+    return KrabloPage.events.length > 0 ? 1 : 0;
+  },
+
   krablo_page_wait__deps: ['$KrabloPage'],
   krablo_page_wait: function(ms) {
     // Asyncify calls this again as it winds the program back: only the first call waits, so

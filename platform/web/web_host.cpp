@@ -50,9 +50,12 @@ void PageHost::Run(const std::string& recording) {
 // of the browser.
 Clocks PageHost::PaceInterval() { return sound_.Live() ? PageSound::kFeedInterval : kPaceInterval; }
 
-// The page's events go to the machine as they are taken, at the time it has reached: nothing
-// is left for the hand-over.
-bool PageHost::InputWaiting(int64_t /*wall_micros*/) { return input_.TakeEvents(); }
+// The page's events wait for the hand-over, one clock on, as the window's do: a recording
+// notes each at the time the machine took it, and its replay gives it back at the same point
+// of the program only from there.
+bool PageHost::InputWaiting(int64_t /*wall_micros*/) { return krablo_page_events_waiting() != 0; }
+
+void PageHost::HandOver() { input_.TakeEvents(); }
 
 // The page's wait ends at an event whether or not the program waits for one: the browser
 // needs its turn either way.

@@ -33,7 +33,7 @@ class PageHost : public Host, public HostAdapter {
   bool RepaintPending() override { return false; }
   void Present(const RgbImage& frame, const std::vector<uint8_t>& fresh_rows) override;
   bool InputWaiting(int64_t wall_micros) override;
-  void HandOver() override {}
+  void HandOver() override;
   void Wait(int milliseconds, bool program_waits) override;
 
  private:

@@ -12,7 +12,7 @@
 
 namespace platform::web {
 
-bool PageInput::TakeEvents() {
+void PageInput::TakeEvents() {
   int32_t numbers[3] = {};
   char code[32];
   char text[16];
@@ -33,9 +33,6 @@ bool PageInput::TakeEvents() {
     }
   }
   FlushMotion();
-  const bool handed = handed_;
-  handed_ = false;
-  return handed;
 }
 
 void PageInput::RecordTo(script::Recorder* recorder) {
@@ -47,14 +44,16 @@ template <typename Action>
 void PageInput::Now(const std::string& command, Action action) {
   if (recorder_ != nullptr) recorder_->Note(machine_.now(), command);
   machine_.scheduler().At(machine_.now(), [action](Clocks) { action(); });
-  handed_ = true;
 }
 
 void PageInput::KeyDown(const char* code, const char* text) {
   const std::u32string typed = DecodeUtf8(text);
   const std::optional<int> usage = UsageOfCode(code);
-  const bool handed = usage ? PressMappedKey(feed_, keys_, *usage, typed) : TypeText(feed_, typed, 0);
-  handed_ = handed || handed_;
+  if (usage) {
+    PressMappedKey(feed_, keys_, *usage, typed);
+  } else {
+    TypeText(feed_, typed, 0);
+  }
 }
 
 void PageInput::KeyUp(const char* code) {
@@ -62,7 +61,6 @@ void PageInput::KeyUp(const char* code) {
   const std::optional<Key> key = usage ? keys_.KeyAt(*usage) : std::nullopt;
   if (!key) return;
   feed_.Release(*key);
-  handed_ = true;
 }
 
 void PageInput::FlushMotion() {

@@ -21,8 +21,8 @@ class PageInput {
   void UseKeys(const KeyMap& keys) { keys_ = keys; }
   // What reaches the machine is written down there too.
   void RecordTo(script::Recorder* recorder);
-  // Takes every event the page holds. True if the machine was given something to react to.
-  bool TakeEvents();
+  // Gives the machine every event the page holds, at the time it has reached.
+  void TakeEvents();
 
  private:
   void KeyDown(const char* code, const char* text);
@@ -41,7 +41,6 @@ class PageInput {
   script::Recorder* recorder_ = nullptr;
   Rect picture_;
   std::optional<Point> motion_;
-  bool handed_ = false;
 };
 
 }  // namespace platform::web
