@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The page sends its games to the hall of fame: served by a real krablo-hall, each game over
 // offers a button under the picture whose click sends the run, and the page says the rank the
-// hall's own replay gave the game, which is then on the board and the hall's page. A page on a
-// plain file server never offers it, and the day's game deals every load of a day the same
-// pieces and counts on that day's board.
+// hall's own replay gave the game, which is then on the board and the hall's page, or why the
+// hall took none. A page on a plain file server never offers it, and the day's game deals every
+// load of a day the same pieces and counts on that day's board.
 import assert from 'node:assert/strict';
 import { existsSync, mkdirSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
@@ -147,6 +147,28 @@ test('each game the page sends is verified, ranked, and on the board and the hal
   } finally {
     await browser.close();
     await hall.stop();
+  }
+});
+
+test('a send the hall refuses, or cannot reach, says why and keeps the button', { skip, timeout: 120000 }, async () => {
+  ready();
+  const hall = await startHall(page, ['--largest-body', '200']);
+  let running = true;
+  const browser = await Browser.launch(chromium);
+  try {
+    await openPage(browser, hall.url);
+    await playToTheTop(browser, 'big');
+    await browser.waitFor(sendShown, 5000, 'the button after the game');
+    assert.equal(await clickSend(browser), 'The hall refused this game: the body is larger than 200 bytes.');
+    assert.ok(await browser.evaluate(sendShown), 'the button, to try again');
+
+    await hall.stop();
+    running = false;
+    assert.equal(await clickSend(browser), 'The hall of fame cannot be reached; try again later.');
+    assert.ok(await browser.evaluate(sendShown), 'the button, to try again');
+  } finally {
+    await browser.close();
+    if (running) await hall.stop();
   }
 });
 

@@ -9,10 +9,10 @@ import { join } from 'node:path';
 const root = join(import.meta.dirname ?? new URL('.', import.meta.url).pathname, '../..');
 export const hallProgram = process.env.KRABLO_HALL || join(root, 'build/krablo-hall');
 
-// krablo-hall serving `site`; resolves once it says where.
-export async function startHall(site) {
+// krablo-hall serving `site`, with the options `more`; resolves once it says where.
+export async function startHall(site, more = []) {
   const data = mkdtempSync(join(tmpdir(), 'krablo-hall-'));
-  const child = spawn(hallProgram, ['--data', data, '--site', site, '--listen', '127.0.0.1:0'],
+  const child = spawn(hallProgram, ['--data', data, '--site', site, '--listen', '127.0.0.1:0', ...more],
     { stdio: ['ignore', 'pipe', 'inherit'] });
   const url = await new Promise((resolve, reject) => {
     let said = '';
