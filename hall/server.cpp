@@ -156,6 +156,9 @@ struct HallServer::Impl {
     std::string why;
     const std::optional<Submission> submission = SubmissionFromBody(req.body, why);
     if (!submission) return Refuse(res, 400, why);
+    // Reading the recording is the verifier's work too, so it waits for a verifier's slot.
+    const SlotHold hold(slots);
+    if (!hold.held()) return Refuse(res, 503, "every verifier is busy; try again later");
     const Session& session = submission->session;
     const std::optional<hall::Recording> recording = hall::Recording::Read(session.recording, why);
     if (!recording) return Refuse(res, 422, why);
@@ -165,8 +168,6 @@ struct HallServer::Impl {
     }
     const std::string digest = SessionDigest(session);
     if (std::optional<StoredSession> stored = storage.FindSession(digest)) return Answer(res, *stored);
-    const SlotHold hold(slots);
-    if (!hold.held()) return Refuse(res, 503, "every verifier is busy; try again later");
     Verdict verdict = Verify(config.verifier, session, *recording);
     if (verdict.kind != Verdict::Kind::Games) return Refuse(res, StatusFor(verdict.kind), verdict.message);
     for (Game& game : verdict.games) game.day = day;

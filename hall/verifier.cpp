@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -145,10 +146,11 @@ std::string RunnerMessage(const std::string& folder) {
   return text;
 }
 
-// Long enough for the last piece to land and game over to be reached after the player's
-// last key, which is what a session sent at a game over holds last; short enough that a
-// verifier is not held long by a game still going on when it was sent.
-constexpr platform::Clocks kGrace = 30 * platform::kPitHz;
+// A session sent at a game over ends with the player's last key, which can come long before
+// that game over: a game left alone goes on until its pieces fill the well, about a minute and
+// a half at the slowest level from an empty one. The grace covers that twice over; the
+// machine idles at the table for the rest of it, which costs the replay next to nothing.
+constexpr platform::Clocks kGrace = 180 * platform::kPitHz;
 
 // How far the replay runs: a session sent at a game over has no end (the program is still on),
 // so the replay runs kGrace past its last input, and one that ends with the program leaving

@@ -54,6 +54,17 @@ void DesktopHost::Replay(script::ScriptReader& script, const std::string& name, 
       });
 }
 
+void DesktopHost::SendTo(std::unique_ptr<HallRun> hall) { hall_ = std::move(hall); }
+
+void DesktopHost::GameEnded(const GameReport& /*report*/) {
+  // A recording that stopped at a failed write lacks the game: nothing of it is sent.
+  if (!hall_ || recorder_.failed()) return;
+  // The recording reaches the game over, however long after the last key it came: the hall
+  // replays it to its last line.
+  recorder_.Note(machine_.now(), std::string(1, script::words::kComment) + " game over");
+  hall_->GameOver();
+}
+
 bool DesktopHost::Open(const DesktopOptions& options, const DesktopSettings& settings) {
   if (!window_.Open(options.scale, options.fullscreen)) return false;
   input_.UseMaps(settings.keys, settings.pads);
@@ -168,6 +179,7 @@ void DesktopHost::ConsoleOutput(std::string_view text) {
 void DesktopHost::ProgramEnded(int code) {
   recorder_.Close("the program ended with exit code " + std::to_string(code));
   if (recorder_.failed()) code = kUsageErrorStatus;
+  if (hall_) hall_->Finish();
   std::fflush(stdout);
   EndOnDisplayLoss(code);
   // SDL's video would close a window that has gone, or talk to a display that has: only the

@@ -45,6 +45,7 @@ std::string RecordingUntil(const std::string& recording, double ms) {
 // The end of crush_on's first game (game over with the board full), and the game's score.
 constexpr double kCrushOnFirstEnd = 75144.658;
 constexpr int kCrushOnFirstScore = 125991;
+constexpr double kCrushOnSecondEnd = 135934.614;
 
 std::string Body(const std::string& recording) { return json{{"recording", recording}, {"start_hst", nullptr}}.dump(); }
 std::string DailyBody(const std::string& recording, bool daily = true) {
@@ -96,9 +97,11 @@ class HallServer : public ::testing::Test {
     serving = std::thread([this] { server->Serve(); });
     while (!httplib::Client("127.0.0.1", port).Get("/api/board?crush=on")) std::this_thread::yield();
   }
-  void TearDown() override {
+  void TearDown() override { StopServing(); }
+  void StopServing() {
     if (server) server->Stop();
     if (serving.joinable()) serving.join();
+    server.reset();
   }
 
   // A replay by a sanitizer build of the runner takes longer than a client's usual wait.
@@ -159,7 +162,7 @@ TEST_F(HallServer, RanksTheGamesOfRealRecordingsAndStoresASessionOnce) {
   EXPECT_EQ(Get("/api/board?crush=on&limit=1&after=1")["games"][0]["score"], 58295);
 }
 
-TEST_F(HallServer, TakesASessionAsItStandsAtAGameOverAndRunsItAShortGraceOn) {
+TEST_F(HallServer, TakesASessionAsItStandsAtAGameOverAndRunsItAGraceOn) {
   const struct {
     const char* what;
     std::string recording;
@@ -170,8 +173,10 @@ TEST_F(HallServer, TakesASessionAsItStandsAtAGameOverAndRunsItAShortGraceOn) {
       {"sent at game over", RecordingUntil(Corpus("crush_on"), kCrushOnFirstEnd), 3600, 201, {kCrushOnFirstScore}},
       {"the limit shortens the grace", RecordingUntil(Corpus("crush_on"), kCrushOnFirstEnd), 90, 201,
        {kCrushOnFirstScore}},
-      // The game tops out by itself some 40 s after its last key, past the grace.
-      {"left alone", "wait 2s\ntype A\npress Enter\n", 3600, 422, {}},
+      // The game tops out by itself about 90 s after its last key: inside the grace, but not
+      // inside a limit of 60 s.
+      {"left alone", "wait 2s\ntype A\npress Enter\n", 3600, 201, {149}},
+      {"left alone past the limit", "wait 2s\ntype A\npress Enter\n", 60, 422, {}},
       {"input past the limit", Corpus("crush_on"), 100, 422, {}},
   };
   for (const auto& c : cases) {
@@ -184,8 +189,7 @@ TEST_F(HallServer, TakesASessionAsItStandsAtAGameOverAndRunsItAShortGraceOn) {
     std::vector<int> scores;
     for (const json& game : json::parse(res->body).value("games", json::array())) scores.push_back(game["score"]);
     EXPECT_EQ(scores, c.scores);
-    TearDown();
-    server.reset();
+    StopServing();
   }
 }
 
@@ -205,16 +209,20 @@ TEST_F(HallServer, StoresEachGameOnceWhicheverSendOfItsRunItCameIn) {
   EXPECT_TRUE(game["daily_rank"].is_null());
   EXPECT_EQ(Get("/api/games/" + std::to_string(game["id"].get<int>())), game);
 
-  const httplib::Result sent_whole = Post(Body(whole));
-  ASSERT_EQ(sent_whole->status, 201) << sent_whole->body;
-  const json second = json::parse(sent_whole->body);
+  const httplib::Result sent_second = Post(Body(RecordingUntil(whole, kCrushOnSecondEnd)));
+  ASSERT_EQ(sent_second->status, 201) << sent_second->body;
+  const json second = json::parse(sent_second->body);
   ASSERT_EQ(second["games"].size(), 2u);
   EXPECT_NE(second["session"], first["session"]);
   EXPECT_EQ(second["games"][0], game) << "the game stored before, as it was stored";
   EXPECT_EQ(second["games"][1]["session"], second["session"]);
   EXPECT_EQ(Board("on").size(), 2u);
 
-  // Input after a game's end makes it no other game, and a send that adds none stores nothing.
+  // The run's end, and input after a game's end, make no other game; a send that adds none
+  // stores nothing.
+  const httplib::Result left = Post(Body(whole));
+  ASSERT_EQ(left->status, 200) << left->body;
+  EXPECT_EQ(json::parse(left->body)["games"], second["games"]);
   const httplib::Result padded = Post(Body(at_first_end + "wait 5s\npress Space\n"));
   ASSERT_EQ(padded->status, 200) << padded->body;
   EXPECT_EQ(json::parse(padded->body)["games"][0]["id"], game["id"]);
@@ -315,7 +323,7 @@ TEST_F(HallServer, RefusesWhatIsNoSessionAndStoresNothingOfIt) {
       {Body("wait 1s\nshot /tmp/hall-test.png\nclose\n"), 422},              // a file outside the folder
       {Body("wait 2s\nclose\n"), 422},                                       // no game finished
       {Body("words PLAIN\n" + QuickGame("Di")), 422},                        // the game's own words
-      {Body("wait 2s\npress Enter\n"), 422},                                 // past the machine time
+      {Body("wait 2s\npress Enter\nwait 3600s\npress Esc\n"), 422},          // input past the machine time
       {Body(std::string(5000, ' ')), 413},
   };
   for (const auto& c : cases) {
