@@ -86,8 +86,8 @@ void PageHost::StartSession(const std::string& recording) {
   input_.RecordTo(&session_.recorder());
 }
 
-// The page is told of the game with the run as it stands now, which the game's end is the last
-// of; what the player does next is not part of it.
+// The page is told of the game with the run's recording as it stands now, which ends with the
+// game: what the player does next goes only with a later game.
 void PageHost::GameEnded(const GameReport& report) {
   if (!session_.intact()) return;
   const std::optional<std::string>& start = session_.start_hst();

@@ -31,7 +31,8 @@ class PageInput {
   void Resized(int width, int height);
   void ReleaseAll();
   void FlushMotion();
-  // Input reaches the machine through its timeline, at the time it has reached, as `command`.
+  // Input reaches the machine through its timeline, at the time it has reached; a recording
+  // writes it down as `command`.
   template <typename Action>
   void Now(const std::string& command, Action action);
 
