@@ -171,6 +171,11 @@ mergeInto(LibraryManager.library, {
     return event.type;
   },
 
+  krablo_page_events_waiting__deps: ['$KrabloPage'],
+  krablo_page_events_waiting: function() {
+    return KrabloPage.events.length > 0 ? 1 : 0;
+  },
+
   krablo_page_wait__deps: ['$KrabloPage'],
   krablo_page_wait: function(ms) {
     // Asyncify calls this again as it winds the program back: only the first call waits, so
@@ -262,6 +267,26 @@ mergeInto(LibraryManager.library, {
   },
 
   krablo_page_warn: function(text) { console.warn(UTF8ToString(text)); },
+
+  // The hall of fame's part of the page (krablo-hall.js) offers the game; a page without it
+  // (opened on its own, in a test) plays on.
+  krablo_page_daily: function() {
+    return new URLSearchParams(window.location.search).has('daily') ? 1 : 0;
+  },
+
+  krablo_page_show_day: function(day) {
+    if (window.KrabloHall) window.KrabloHall.playsDay(UTF8ToString(day));
+  },
+
+  krablo_page_game_over__deps: ['$FS'],
+  krablo_page_game_over: function(score, recording, start, startSize) {
+    if (!window.KrabloHall) return;
+    var bytes = startSize < 0 ? null : HEAPU8.subarray(start, start + startSize);
+    window.KrabloHall.gameOver(score, {
+      recording: FS.readFile(UTF8ToString(recording), {encoding: 'utf8'}),
+      start_hst: bytes && btoa(String.fromCharCode.apply(null, bytes)),
+    });
+  },
 
   krablo_page_console__deps: ['$KrabloPage'],
   krablo_page_console: function(text, size) {

@@ -2,13 +2,16 @@
 #include "platform/web/web_host.h"
 
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "platform/game_report.h"
 #include "platform/host/frame_diff.h"
 #include "platform/web/page.h"
 #include "platform/web/page_keys.h"
+#include "scores/score_file.h"
 #include "shell/main_line.h"
 
 namespace platform::web {
@@ -30,12 +33,13 @@ PageHost::PageHost(const MachineConfig& config)
   machine_.SetSpeakerEnabled(true);
 }
 
-void PageHost::Run() {
+void PageHost::Run(const std::string& recording) {
   std::vector<char> stored(kMaxStoredKeys);
   const int length = krablo_page_stored_keys(stored.data(), kMaxStoredKeys);
   std::vector<std::string> warnings;
   input_.UseKeys(StoredKeyMap(std::string_view(stored.data(), length), warnings));
   for (const std::string& warning : warnings) krablo_page_warn(("krablo: " + warning).c_str());
+  StartSession(recording);
   krablo_page_start();
   loop_.Start(kFramePeriodMicros);
   KrabloMain();
@@ -46,9 +50,12 @@ void PageHost::Run() {
 // of the browser.
 Clocks PageHost::PaceInterval() { return sound_.Live() ? PageSound::kFeedInterval : kPaceInterval; }
 
-// The page's events go to the machine as they are taken, at the time it has reached: nothing
-// is left for the hand-over.
-bool PageHost::InputWaiting(int64_t /*wall_micros*/) { return input_.TakeEvents(); }
+// The page's events wait for the hand-over, one clock on, as the window's do: a recording
+// notes each at the time the machine took it, and its replay gives it back at the same point
+// of the program only from there.
+bool PageHost::InputWaiting(int64_t /*wall_micros*/) { return krablo_page_events_waiting() != 0; }
+
+void PageHost::HandOver() { input_.TakeEvents(); }
 
 // The page's wait ends at an event whether or not the program waits for one: the browser
 // needs its turn either way.
@@ -64,6 +71,28 @@ void PageHost::Present(const RgbImage& frame, const std::vector<uint8_t>& fresh_
   const int count = static_cast<int>(rects.size() / 4);
   if (count > 0) krablo_page_show(frame.rgb.data(), frame.width, frame.height, rects.data(), count);
   shown_ = frame;
+}
+
+// A game can be sent only with the whole run that led to it; a page that cannot record plays on.
+void PageHost::StartSession(const std::string& recording) {
+  const MachineConfig& config = machine_.config();
+  std::string error;
+  if (!session_.Start(config, config.file_directory + "/" + kScoreFileName, recording, error)) {
+    krablo_page_warn(("krablo: no game of this run can be sent: " + error).c_str());
+  }
+  session_.recorder().OnFailure([](const std::string& reason) {
+    krablo_page_warn(("krablo: the recording stops here: " + reason).c_str());
+  });
+  input_.RecordTo(&session_.recorder());
+}
+
+// The page is told of the game with the run's recording as it stands now, which ends with the
+// game: what the player does next goes only with a later game.
+void PageHost::GameEnded(const GameReport& report) {
+  if (!session_.intact()) return;
+  const std::optional<std::string>& start = session_.start_hst();
+  const auto* bytes = start ? reinterpret_cast<const uint8_t*>(start->data()) : nullptr;
+  krablo_page_game_over(report.score, session_.path().c_str(), bytes, start ? static_cast<int>(start->size()) : -1);
 }
 
 void PageHost::ConsoleOutput(std::string_view text) {

@@ -3,11 +3,13 @@
 // sound through Web Audio, the page's keyboard and mouse as the PC's.
 #pragma once
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "platform/display.h"
 #include "platform/host/paced_loop.h"
 #include "platform/machine.h"
+#include "platform/web/page_session.h"
 #include "platform/web/page_sound.h"
 #include "platform/web/web_input.h"
 
@@ -17,11 +19,13 @@ class PageHost : public Host, public HostAdapter {
  public:
   explicit PageHost(const MachineConfig& config);
 
-  [[noreturn]] void Run();
+  // Records the run into the page's memory at `recording`, away from the score file's folder.
+  [[noreturn]] void Run(const std::string& recording);
 
   void BeforeTimePasses(Clocks now, Clocks /*next*/) override { loop_.BeforeTimePasses(now); }
   void ConsoleOutput(std::string_view text) override;
   [[noreturn]] void ProgramEnded(int code) override;
+  void GameEnded(const GameReport& report) override;
 
   Clocks PaceInterval() override;
   bool PacesWaits() override { return sound_.Live(); }
@@ -29,14 +33,17 @@ class PageHost : public Host, public HostAdapter {
   bool RepaintPending() override { return false; }
   void Present(const RgbImage& frame, const std::vector<uint8_t>& fresh_rows) override;
   bool InputWaiting(int64_t wall_micros) override;
-  void HandOver() override {}
+  void HandOver() override;
   void Wait(int milliseconds, bool program_waits) override;
 
  private:
+  void StartSession(const std::string& recording);
+
   Machine machine_;
   PacedLoop loop_;
   PageInput input_;
   PageSound sound_;
+  PageSession session_;
   RgbImage shown_;
 };
 
