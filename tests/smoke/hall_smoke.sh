@@ -58,15 +58,6 @@ stop_hall() {
 # The hall's all-time board of CrushMode off.
 board() { curl -sf "$hall_url/api/board?crush=off"; }
 
-# Starts krablo with OPTIONS in the folder DIR (its score file goes there); sets `window`.
-start() {
-  local dir=$1
-  shift
-  mkdir -p "$dir"
-  (cd "$dir" && exec "$krablo" "$@" >"$dir/stdout" 2>"$dir/stderr") &
-  krablo_pid=$!
-  window=$(timeout 20 xdotool search --sync --name "^KRABLO$" | head -n1) || fail "no window: $(cat "$dir/stderr")"
-}
 # A game from the title to its game over: a drop, then Esc.
 play_to_game_over() {
   sleep 2  # the start-up sound before the title
