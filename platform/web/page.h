@@ -18,7 +18,9 @@ enum PageEvent : int {
   kButtonUp = 5,
   kFocusLost = 6,
   kResized = 7,  // numbers[1], numbers[2]: the page's size in device pixels
+  kWatchControl = 8,  // numbers[0]: a WatchCommand; numbers[1]: the speed asked for
 };
+enum WatchCommand : int { kWatchPause = 1, kWatchSpeed = 2, kWatchSkip = 3 };
 int krablo_page_next_event(int32_t* numbers, char* code, int code_size, char* text, int text_size);
 
 // Gives the browser its turn for up to `ms`: back sooner when an event comes, and never
@@ -44,6 +46,10 @@ void krablo_page_audio_rest();
 int krablo_page_stored_keys(char* text, int size);
 // One line on the browser's console, as a warning.
 void krablo_page_warn(const char* text);
+
+// What a watch is doing, for its bar: the machine time (as a script writes it) or why it failed.
+enum WatchState : int { kWatchPlaying = 0, kWatchPaused = 1, kWatchSkipping = 2, kWatchHeld = 3, kWatchFailed = 4 };
+void krablo_page_watch_report(int state, int speed, const char* text);
 
 void krablo_page_console(const char* text, int size);
 void krablo_page_ended(int code);

@@ -3,7 +3,9 @@
 // codes, typed characters into the BIOS buffer as on the desktop, the pointer over the
 // picture as the mouse's.
 #pragma once
+#include <functional>
 #include <optional>
+#include <utility>
 
 #include "platform/host/key_map.h"
 #include "platform/host/keyboard_feed.h"
@@ -18,6 +20,8 @@ class PageInput {
 
   // The keys the player moved.
   void UseKeys(const KeyMap& keys) { keys_ = keys; }
+  // A watch: the player's keys and mouse reach nothing, the watch's bar reaches `control`.
+  void OnlyControls(std::function<void(int command, int value)> control) { control_ = std::move(control); }
   // Takes every event the page holds. True if the machine was given something to react to.
   bool TakeEvents();
 
@@ -36,6 +40,7 @@ class PageInput {
   KeyboardFeed feed_;
   KeyMap keys_;
   Rect picture_;
+  std::function<void(int command, int value)> control_;
   std::optional<Point> motion_;
   bool handed_ = false;
 };
