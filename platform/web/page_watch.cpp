@@ -60,8 +60,6 @@ void PageWatch::Wait(int milliseconds) {
   }
 }
 
-int64_t PageWatch::WallNow() const { return (paused_ ? paused_since_ : WallMicros()) - paused_micros_; }
-
 void PageWatch::Shown() { Report(); }
 
 void PageWatch::Control(int command, int value) {
@@ -73,17 +71,11 @@ void PageWatch::Control(int command, int value) {
   }
 }
 
-// The time spent paused is taken off the wall clock the machine is paced to, so that it goes
-// on where it stood, neither racing nor lagging.
+// The machine goes on where it stood: the pace after a pause starts afresh, as after any
+// stall of the page longer than the pacer lets the machine make up.
 void PageWatch::Pause() {
-  const int64_t wall = WallMicros();
   paused_ = !paused_;
-  if (paused_) {
-    paused_since_ = wall;
-    krablo_page_audio_rest();
-  } else {
-    paused_micros_ += wall - paused_since_;
-  }
+  if (paused_) krablo_page_audio_rest();
   Report();
 }
 
@@ -106,8 +98,10 @@ void PageWatch::Skip() {
   Report();
 }
 
-// Only the page's bar is served meanwhile.
+// The picture paused is the machine's as it stands; only the page's bar is served meanwhile.
 void PageWatch::WaitWhilePaused() {
+  show_whole_();
+  Report();
   while (paused_) {
     krablo_page_wait(kStillWaitMs);
     input_.TakeEvents();

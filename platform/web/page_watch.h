@@ -34,8 +34,6 @@ class PageWatch {
   void GameEnded(Clocks at) { table_.GameEnded(at, machine_.video()); }
   // The host's wait: while paused it lasts until the watch goes on.
   void Wait(int milliseconds);
-  // The wall clock as the machine is paced to it: it stands still while the watch is paused.
-  int64_t WallNow() const;
   // Frames are shown, and sound played, only while the game is seen at its own pace.
   bool presenting() const { return !skipping_; }
   bool audible() const { return replay_.speed() == 1; }
@@ -63,8 +61,6 @@ class PageWatch {
   bool paused_ = false;
   bool skipping_ = false;
   int speed_ = 1;             // the speed asked for, which a skip leaves for its end
-  int64_t paused_since_ = 0;   // the wall time of the pause in progress
-  int64_t paused_micros_ = 0;  // the wall time spent in the pauses before
   int64_t next_turn_ = 0;      // a skip gives the browser its turn at this wall time
 };
 

@@ -9,7 +9,6 @@
 #include "platform/game_report.h"
 #include "platform/host/frame_diff.h"
 #include "platform/host/picture_cache.h"
-#include "platform/host/wall_clock.h"
 #include "platform/web/page.h"
 #include "platform/web/page_keys.h"
 #include "shell/main_line.h"
@@ -61,8 +60,6 @@ void PageHost::GameEnded(const GameReport& report) {
 void PageHost::PlaySound() {
   if (Audible()) sound_.Feed();
 }
-
-int64_t PageHost::WallNow() { return watch_ ? watch_->WallNow() : WallMicros(); }
 
 // While there is sound to play the page wakes every pace tick to render it in time, waits
 // included, as often as the sound is fed; a silent wait between two timer ticks is one turn

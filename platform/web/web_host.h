@@ -37,7 +37,6 @@ class PageHost : public Host, public HostAdapter {
   bool InputWaiting(int64_t wall_micros) override;
   void HandOver() override {}
   void Wait(int milliseconds, bool program_waits) override;
-  int64_t WallNow() override;
 
  private:
   bool Audible() const { return !watch_ || (watch_->audible() && watch_->presenting()); }
