@@ -92,7 +92,11 @@ test('a watched game ends on its table as the runner replays it, the player\'s s
     const scoresBefore = await browser.evaluate(storedScoreFile);
 
     const watched = games[1];
-    await browser.send('Page.navigate', { url: `${url}?watch=${watched.id}` });
+    // The hall's board page links the game's row to its watch.
+    await browser.send('Page.navigate', { url: `${url}hall` });
+    const link = `document.querySelector('a[href="/?watch=${watched.id}"]')`;
+    await browser.waitFor(`${link} !== null`, 5000, 'the board\'s link to the game');
+    await browser.evaluate(`${link}.click()`);
     await browser.waitFor(`${bar('state')} === 'playing'`, 20000, 'the watch playing');
     await browser.evaluate(press('16x'));
     await browser.evaluate(press('Skip to this game'));
