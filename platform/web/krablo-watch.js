@@ -81,12 +81,18 @@
     yourself.hidden = false;
   }
 
-  // The program says what the watch does, and the machine time it has reached.
+  // The program says what the watch does, and the machine time it has reached: at every
+  // frame, so that the bar is redrawn only when what it says changes.
+  var said = '';
   function report(state, speed, text) {
-    bar.dataset.state = kStates[state];
     if (state === 4) return fail('The game cannot be shown: ' + text + '.');
-    bar.dataset.speed = speed;
     bar.dataset.machineTime = text;
+    var before = parseFloat(text) < game.started_ms;
+    var now = [state, speed, before].join();
+    if (now === said) return;
+    said = now;
+    bar.dataset.state = kStates[state];
+    bar.dataset.speed = speed;
     pause.textContent = state === 1 ? 'Go on' : 'Pause';
     speedButtons.forEach(function(b) { b.setAttribute('aria-pressed', String(Number(b.dataset.speed) === speed)); });
     if (state === 3) {
@@ -97,7 +103,6 @@
       return;
     }
     setControls(true);
-    var before = parseFloat(text) < game.started_ms;
     skip.disabled = state === 2 || !before;
     speedButtons.forEach(function(b) { b.disabled = state === 2; });
     status.textContent = state === 2 ? 'The earlier games run unseen\u2026' :

@@ -2,7 +2,7 @@
 // A game of the hall watched on the page (/?watch=ID), against a real krablo-hall: the last
 // frame, the game's highlighted table, equals krablo-headless's picture of the same session at
 // the machine time the page held still at; the player's own score file is left as it was; a
-// pause holds the machine's time; a bad game says so under the picture.
+// pause holds the machine's time; a game that cannot be had says so under the picture.
 import assert from 'node:assert/strict';
 import { existsSync, mkdirSync, readFileSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
@@ -159,11 +159,35 @@ test('a pause holds the watched machine still on the runner\'s picture, and 16x 
     assert.ok(ran > 12000 && ran < 18000, `16x ran ${ran} ms of machine time in a second`);
   }));
 
-test('a watch of a game the hall does not have says so under the picture', { skip, timeout: 60000 },
-  withHall(async (url, browser) => {
-    for (const [id, words] of [['999', 'The hall has no game 999.'], ['x1', '“x1” is not the number of a game.'], ['0', '“0” is not the number of a game.']]) {
-      await browser.open(`${url}?watch=${id}`);
-      await browser.waitFor(`${bar('state')} === 'failed'`, 20000, `the failure for ${id}`);
+// The hall's answers for a session replaced as `rule` says when it is set: `path` (the end of
+// the address) failed as a refused connection, or answered with `status`.
+async function interceptSessions(browser, rule) {
+  await browser.send('Fetch.enable', { patterns: [{ urlPattern: '*/api/sessions/*' }] });
+  browser.listeners.push((message) => {
+    if (message.method !== 'Fetch.requestPaused') return;
+    const { requestId, request } = message.params;
+    if (!rule.path || !request.url.endsWith(rule.path)) browser.send('Fetch.continueRequest', { requestId });
+    else if (rule.status) browser.send('Fetch.fulfillRequest', { requestId, responseCode: rule.status, body: '' });
+    else browser.send('Fetch.failRequest', { requestId, errorReason: 'ConnectionRefused' });
+  });
+}
+
+test('a watch of a game that cannot be had says so under the picture', { skip, timeout: 60000 },
+  withHall(async (url, browser, games) => {
+    const id = games[1].id;
+    const cases = [
+      ['999', 'The hall has no game 999.'],
+      ['x1', '“x1” is not the number of a game.'],
+      ['0', '“0” is not the number of a game.'],
+      [id, 'The hall could not be reached (Failed to fetch).', '/recording'],
+      [id, 'The hall could not give the score file of the session (status 500).', '/start.hst', 500],
+    ];
+    const rule = {};
+    await interceptSessions(browser, rule);
+    for (const [asked, words, path, status] of cases) {
+      Object.assign(rule, { path, status });
+      await browser.open(`${url}?watch=${asked}`);
+      await browser.waitFor(`${bar('state')} === 'failed'`, 20000, `the failure for ${asked}`);
       assert.equal(await browser.evaluate(`document.getElementById('watch-status').textContent`), words);
       assert.equal(await browser.evaluate('(window.Module || {}).krabloFrames || 0'), 0, 'no game was started');
     }
