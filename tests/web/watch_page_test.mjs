@@ -42,6 +42,15 @@ function differingPixels(shown, expected) {
   return differing;
 }
 
+// The picture is the table with `row` alone on the raised bar: the colour under the row's
+// numbers differs from every other row's, and theirs are all one.
+function assertRowRaised(picture, row) {
+  const under = (i) => { const at = ((19 * i + 43) * picture.width + 190) * 3; return picture.rgb.subarray(at, at + 3).join(); };
+  const others = new Set([0, 1, 2, 3, 4, 5, 6, 7].filter((i) => i !== row).map(under));
+  assert.equal(others.size, 1, 'the rows not raised are alike');
+  assert.ok(!others.has(under(row)), `row ${row + 1} is raised`);
+}
+
 // The player's score file as the page keeps it in IndexedDB: its bytes' digest and when it was stored.
 const storedScoreFile = `new Promise((resolve, reject) => {
   const open = indexedDB.open('/krablo');
@@ -118,12 +127,7 @@ test('a watched game ends on its table as the runner replays it, the player\'s s
     writeFileSync(join(shots, 'watch-held-canvas.png'), Buffer.from(canvasPng.split(',')[1], 'base64'));
 
     assert.equal(differingPixels(shown, expected), 0, `the runner's picture at ${heldAt}`);
-    // It is the table, the watched game's row (its rank) on the raised bar: the bar's colour
-    // under the row's numbers differs from the rows above and below.
-    const at = (x, y) => expected.rgb.subarray((y * expected.width + x) * 3, (y * expected.width + x) * 3 + 3).join();
-    const row = watched.rank - 1;
-    assert.notEqual(at(190, 19 * row + 43), at(190, 19 * (row - 1) + 43));
-    assert.equal(at(190, 19 * (row - 1) + 43), at(190, 19 * (row + 1) + 43));
+    assertRowRaised(expected, watched.rank - 1);
 
     // Held: no more time passes.
     await new Promise((resolve) => setTimeout(resolve, 500));
@@ -157,6 +161,21 @@ test('a pause holds the watched machine still on the runner\'s picture, and 16x 
     await new Promise((resolve) => setTimeout(resolve, 1000));
     const ran = await machineMs(browser) - from;
     assert.ok(ran > 12000 && ran < 18000, `16x ran ${ran} ms of machine time in a second`);
+  }));
+
+// The first game's look at the board ends after its ten seconds, unlike the second's, cut short
+// by a key; the session goes on past its table.
+test('an earlier game of a session that goes on holds on its own table', { skip, timeout: 60000 },
+  withHall(async (url, browser, games) => {
+    await browser.open(`${url}?watch=${games[0].id}`);
+    await browser.waitFor(`${bar('state')} === 'playing'`, 20000, 'the watch under way');
+    await browser.evaluate(press('16x'));
+    await browser.waitFor(`${bar('state')} === 'held'`, 30000, 'the hold on the table');
+    const heldAt = await browser.evaluate(bar('heldAt'));
+    assert.ok(parseFloat(heldAt) < games[1].started_ms, `held at ${heldAt}, before the next game`);
+    const expected = runnerShot(runner, twoGames, heldAt);
+    assert.equal(differingPixels(await browser.evaluate(canvasRgb), expected), 0, `the runner's picture at ${heldAt}`);
+    assertRowRaised(expected, games[0].rank - 1);
   }));
 
 // The hall's answers for a session replaced as `rule` says when it is set: `path` (the end of
