@@ -9,13 +9,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
-#include "platform/script/script.h"
+#include "platform/script/script_time.h"
 
 namespace hall {
 namespace {
@@ -145,15 +146,34 @@ std::string RunnerMessage(const std::string& folder) {
   return text;
 }
 
-Verdict Judge(int status, const std::string& folder) {
+// Long enough for the last piece to land and game over to be reached after the player's
+// last key, which is what a session sent at a game over holds last; short enough that a
+// verifier is not held long by a game still going on when it was sent.
+constexpr platform::Clocks kGrace = 30 * platform::kPitHz;
+
+// How far the replay runs: a session sent at a game over has no end (the program is still on),
+// so the replay runs kGrace past its last input, and one that ends with the program leaving
+// ends before that. The limit caps it; a recording with input past the limit is too long.
+struct ReplayEnd {
+  platform::Clocks until = 0;
+  bool input_cut = false;
+};
+
+ReplayEnd ReplayEndOf(platform::Clocks last, platform::Clocks limit) {
+  return {std::min(last + kGrace, limit), last > limit};
+}
+
+Verdict Judge(int status, const std::string& folder, const ReplayEnd& end) {
   if (WIFSIGNALED(status)) {
     return {Verdict::Kind::LimitReached, {}, WTERMSIG(status) == SIGXCPU ? "the replay used up its CPU time"
                                                                           : "the replay went past its limits"};
   }
   const int code = WEXITSTATUS(status);
   if (code == kRunnerRefused) return {Verdict::Kind::BadRecording, {}, RunnerMessage(folder)};
-  if (code == kPoweredOff) return {Verdict::Kind::LimitReached, {}, "the replay ran past its machine time"};
-  if (code != 0) return {Verdict::Kind::Failed, {}, "the replay failed (status " + std::to_string(code) + ")"};
+  if (code == kPoweredOff && end.input_cut) return {Verdict::Kind::LimitReached, {}, "the replay ran past its machine time"};
+  if (code != 0 && code != kPoweredOff) {
+    return {Verdict::Kind::Failed, {}, "the replay failed (status " + std::to_string(code) + ")"};
+  }
   std::vector<Game> games = GamesIn(folder + "/games.jsonl");
   if (games.empty()) return {Verdict::Kind::BadRecording, {}, "the recording finishes no game"};
   return {Verdict::Kind::Games, std::move(games), ""};
@@ -162,11 +182,8 @@ Verdict Judge(int status, const std::string& folder) {
 // The runner would write a shot or a dump wherever the line says: a recording has none. The
 // game's own words could turn on its hidden switches, which change its rules: a game for the
 // board is played as the game starts without them.
-std::optional<std::string> RefusedScript(const std::string& recording) {
+std::optional<std::string> RefusedScript(const std::vector<platform::script::ScriptAction>& actions) {
   using platform::script::ScriptAction;
-  std::optional<platform::script::ScriptError> error;
-  const std::vector<ScriptAction> actions = platform::script::ParseScript(recording, error);
-  if (error) return "script line " + std::to_string(error->line) + ": " + error->message;
   for (const ScriptAction& action : actions) {
     if (action.kind == ScriptAction::Kind::Shot || action.kind == ScriptAction::Kind::Dump) {
       return "a recording holds input only, no shot or dump";
@@ -180,14 +197,15 @@ std::optional<std::string> RefusedScript(const std::string& recording) {
 
 }  // namespace
 
-Verdict Verify(const VerifierLimits& limits, const Session& session) {
-  if (std::optional<std::string> refusal = RefusedScript(session.recording)) {
+Verdict Verify(const VerifierLimits& limits, const Session& session, const Recording& recording) {
+  if (std::optional<std::string> refusal = RefusedScript(recording.actions)) {
     return {Verdict::Kind::BadRecording, {}, *refusal};
   }
+  const ReplayEnd end = ReplayEndOf(recording.LastTime(), limits.until);
   const ScratchFolder folder(limits.scratch_parent);
   WriteFile(folder.path() + "/session.krs", session.recording);
   if (session.start_hst) WriteFile(folder.path() + "/KRABLO.HST", *session.start_hst);
-  const std::string until = "--until=" + limits.until;
+  const std::string until = "--until=" + platform::script::ScriptTime(end.until);
   const char* const argv[] = {limits.runner.c_str(), "--script=session.krs", until.c_str(), "--games=games.jsonl",
                               nullptr};
   // vfork: the child only sets itself up and execs, and the server's pages are not copied for
@@ -197,7 +215,9 @@ Verdict Verify(const VerifierLimits& limits, const Session& session) {
   if (child == 0) RunChild(limits, folder.path(), argv);
   const std::optional<int> status = WaitFor(child, limits.wall_seconds);
   if (!status) return {Verdict::Kind::LimitReached, {}, "the replay took too long"};
-  return Judge(*status, folder.path());
+  Verdict verdict = Judge(*status, folder.path(), end);
+  for (Game& game : verdict.games) game.digest = recording.GameDigest(session.start_hst, game.ended_ms);
+  return verdict;
 }
 
 }  // namespace hall
