@@ -94,7 +94,11 @@
     bar.dataset.state = kStates[state];
     bar.dataset.speed = speed;
     pause.textContent = state === 1 ? 'Go on' : 'Pause';
-    speedButtons.forEach(function(b) { b.setAttribute('aria-pressed', String(Number(b.dataset.speed) === speed)); });
+    speedButtons.forEach(function(b) {
+      var chosen = Number(b.dataset.speed) === speed;
+      b.setAttribute('aria-pressed', String(chosen));
+      b.style.fontWeight = chosen ? 'bold' : 'normal';
+    });
     if (state === 3) {
       bar.dataset.heldAt = text;
       setControls(false);

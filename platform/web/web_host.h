@@ -10,8 +10,8 @@
 #include "platform/host/paced_loop.h"
 #include "platform/machine.h"
 #include "platform/script/script.h"
-#include "platform/web/page_watch.h"
 #include "platform/web/page_sound.h"
+#include "platform/web/page_watch.h"
 #include "platform/web/web_input.h"
 
 namespace platform::web {

@@ -150,6 +150,8 @@ test('a pause holds the watched machine still on the runner\'s picture, and 16x 
     await new Promise((resolve) => setTimeout(resolve, 200));
     const pausedAt = await browser.evaluate(bar('machineTime'));
     const paused = await browser.evaluate(canvasRgb);
+    mkdirSync(shots, { recursive: true });
+    writeFileSync(join(shots, 'watch-paused-page.png'), await browser.screenshot());
     await new Promise((resolve) => setTimeout(resolve, 1000));
     assert.equal(await browser.evaluate(bar('machineTime')), pausedAt);
     assert.deepEqual(await browser.evaluate(canvasRgb), paused);
