@@ -10,7 +10,6 @@
 
 #include "platform/close_signals.h"
 #include "platform/script/script_commands.h"
-#include "platform/script/script_input.h"
 #include "platform/sdl/screenshot.h"
 #include "platform/sdl/sdl_display_loss.h"
 #include "scores/score_file.h"
@@ -43,15 +42,11 @@ bool DesktopHost::Record(const std::string& path, std::string& error) {
 
 void DesktopHost::Replay(script::ScriptReader& script, const std::string& name, int speed) {
   replaying_ = true;
-  loop_.SetSpeed(speed);
-  // The sound would come faster than the loudspeaker plays it.
-  if (speed > 1) machine_.SetSpeakerEnabled(false);
-  replay_.emplace(
-      machine_, script, [this](const script::ScriptAction& action) { script::PerformInput(machine_, action); },
-      [this, name](const script::ScriptError& error) {
-        std::fprintf(stderr, "krablo: %s line %d: %s\n", name.c_str(), error.line, error.message.c_str());
-        ProgramEnded(kUsageErrorStatus);
-      });
+  replay_.emplace(machine_, loop_, script, [this, name](const script::ScriptError& error) {
+    std::fprintf(stderr, "krablo: %s line %d: %s\n", name.c_str(), error.line, error.message.c_str());
+    ProgramEnded(kUsageErrorStatus);
+  });
+  replay_->SetSpeed(speed);
 }
 
 void DesktopHost::SendTo(std::unique_ptr<HallRun> hall) { hall_ = std::move(hall); }

@@ -11,10 +11,10 @@
 #include <vector>
 
 #include "platform/host/paced_loop.h"
+#include "platform/host/recording_replay.h"
 #include "platform/machine.h"
 #include "platform/script/recorder.h"
 #include "platform/script/script.h"
-#include "platform/script/script_feed.h"
 #include "platform/sdl/hall_run.h"
 #include "platform/sdl/options.h"
 #include "platform/sdl/sdl_audio.h"
@@ -71,7 +71,7 @@ class DesktopHost : public Host, public HostAdapter {
   Machine machine_;
   PacedLoop loop_;
   script::Recorder recorder_;
-  std::optional<script::ScriptFeed> replay_;
+  std::optional<RecordingReplay> replay_;
   std::unique_ptr<HallRun> hall_;
   DesktopInput input_;
   std::vector<int16_t> samples_;

@@ -18,7 +18,9 @@ enum PageEvent : int {
   kButtonUp = 5,
   kFocusLost = 6,
   kResized = 7,  // numbers[1], numbers[2]: the page's size in device pixels
+  kWatchControl = 8,  // numbers[0]: a WatchCommand; numbers[1]: the speed asked for
 };
+enum WatchCommand : int { kWatchPause = 1, kWatchSpeed = 2, kWatchSkip = 3 };
 int krablo_page_next_event(int32_t* numbers, char* code, int code_size, char* text, int text_size);
 // 1 when an event is waiting, else 0.
 int krablo_page_events_waiting();
@@ -55,6 +57,9 @@ void krablo_page_show_day(const char* day);
 // memory, and the score file it powered on with the `start_size` bytes at `start` (-1: there
 // was none).
 void krablo_page_game_over(int score, const char* recording, const uint8_t* start, int start_size);
+// What a watch is doing, for its bar: the machine time (as a script writes it) or why it failed.
+enum WatchState : int { kWatchPlaying = 0, kWatchPaused = 1, kWatchSkipping = 2, kWatchHeld = 3, kWatchFailed = 4 };
+void krablo_page_watch_report(int state, int speed, const char* text);
 
 void krablo_page_console(const char* text, int size);
 void krablo_page_ended(int code);

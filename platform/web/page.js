@@ -59,9 +59,10 @@ mergeInto(LibraryManager.library, {
         var r = ratio();
         push(type, [button, Math.round(e.clientX * r), Math.round(e.clientY * r)]);
       };
+      // A watch keeps a strip under the picture for its bar.
       var resized = function() {
-        var r = ratio();
-        push(7, [0, Math.round(window.innerWidth * r), Math.round(window.innerHeight * r)]);
+        var r = ratio(), below = Module['krabloBelow'] || 0;
+        push(7, [0, Math.round(window.innerWidth * r), Math.round((window.innerHeight - below) * r)]);
       };
       window.addEventListener('keydown', function(e) {
         KrabloPage.startAudio();
@@ -286,6 +287,11 @@ mergeInto(LibraryManager.library, {
       recording: FS.readFile(UTF8ToString(recording), {encoding: 'utf8'}),
       start_hst: bytes && btoa(String.fromCharCode.apply(null, bytes)),
     });
+  },
+
+  // For the watch's bar (krablo-watch.js): what the watch does, and the machine time.
+  krablo_page_watch_report: function(state, speed, text) {
+    if (Module['krabloWatchReport']) Module['krabloWatchReport'](state, speed, UTF8ToString(text));
   },
 
   krablo_page_console__deps: ['$KrabloPage'],

@@ -19,6 +19,10 @@ void PageInput::TakeEvents() {
   for (;;) {
     const int type = krablo_page_next_event(numbers, code, sizeof code, text, sizeof text);
     if (type == kNoEvent) break;
+    if (control_ && type != kResized) {
+      if (type == kWatchControl) control_(numbers[0], numbers[1]);
+      continue;
+    }
     switch (type) {
       case kKeyDown:
         if (numbers[0] == 0) KeyDown(code, text);  // the keyboard repeats a held key itself

@@ -3,8 +3,10 @@
 // codes, typed characters into the BIOS buffer as on the desktop, the pointer over the
 // picture as the mouse's.
 #pragma once
+#include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "platform/host/key_map.h"
 #include "platform/host/keyboard_feed.h"
@@ -21,6 +23,8 @@ class PageInput {
   void UseKeys(const KeyMap& keys) { keys_ = keys; }
   // What reaches the machine is written down there too.
   void RecordTo(script::Recorder* recorder);
+  // A watch: the player's keys and mouse reach nothing, the watch's bar reaches `control`.
+  void OnlyControls(std::function<void(int command, int value)> control) { control_ = std::move(control); }
   // Gives the machine every event the page holds, at the time it has reached.
   void TakeEvents();
 
@@ -41,6 +45,7 @@ class PageInput {
   KeyMap keys_;
   script::Recorder* recorder_ = nullptr;
   Rect picture_;
+  std::function<void(int command, int value)> control_;
   std::optional<Point> motion_;
 };
 

@@ -4,10 +4,11 @@
 import { spawn } from 'node:child_process';
 import { mkdtempSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
-import { join } from 'node:path';
+import { join, resolve as absolute } from 'node:path';
 
 const root = join(import.meta.dirname ?? new URL('.', import.meta.url).pathname, '../..');
-export const hallProgram = process.env.KRABLO_HALL || join(root, 'build/krablo-hall');
+// Absolute, so that a test may start the runner beside it from a folder of its own.
+export const hallProgram = absolute(process.env.KRABLO_HALL || join(root, 'build/krablo-hall'));
 
 // krablo-hall serving `site`, with the options `more`; resolves once it says where.
 export async function startHall(site, more = []) {
