@@ -12,6 +12,7 @@
 
 #include "hall/server.h"
 #include "platform/program_options.h"
+#include "platform/script/script_time.h"
 
 namespace {
 
@@ -90,8 +91,9 @@ platform::ProgramInterface HallInterface(HallOptions& o) {
        Count(limits.largest_body, 1, 1u << 30)},
       {"--verify-until", "TIME", "the machine time a replay may run (default 14400s)", "a time such as 3600s",
        [&verifier](const std::string& v) {
-         verifier.until = v;
-         return !v.empty() && v.find_first_of(" \t\n") == std::string::npos;
+         const std::optional<platform::Clocks> until = platform::script::ParseTime(v);
+         if (until) verifier.until = *until;
+         return until.has_value();
        }},
       {"--verify-cpu", "SECONDS", "CPU seconds a replay may use (default 60)", "1 to 86400", Seconds(verifier.cpu_seconds)},
       {"--verify-wall", "SECONDS", "wall seconds a replay may take (default 120)", "1 to 86400",

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The board as a plain HTML page, readable without scripts.
+// The boards as a plain HTML page, readable without scripts.
 #pragma once
 #include <string>
 #include <vector>
@@ -9,6 +9,12 @@
 namespace hall {
 
 std::string EscapeHtml(const std::string& text);
-std::string HallPage(const std::vector<Game>& crush_on, const std::vector<Game>& crush_off);
+struct HallBoards {
+  std::vector<Game> crush_on, crush_off;  // all time
+  std::string day;                        // "YYYY-MM-DD"
+  std::vector<Game> day_crush_on, day_crush_off;
+};
+
+std::string HallPage(const HallBoards& boards);
 
 }  // namespace hall

@@ -21,6 +21,17 @@ const char* const kMigrations[] = {
     // The board reads this index in order, and a game's rank counts the entries before it here.
     "CREATE INDEX games_board ON games (crush, score DESC, id);"
     "CREATE INDEX games_session ON games (session, id);",
+    // A game sent again in a longer recording of its run is known by its digest and stored once;
+    // games stored before have none. The day is the day's board it counts on (days since
+    // 1970-01-01 UTC), or none. A session lists every game its recording finished, the ones it
+    // found stored before too.
+    "ALTER TABLE games ADD COLUMN digest TEXT;"
+    "CREATE UNIQUE INDEX games_digest ON games (digest);"
+    "ALTER TABLE games ADD COLUMN day BIGINT;"
+    "CREATE INDEX games_day_board ON games (day, crush, score DESC, id);"
+    "CREATE TABLE session_games (session BIGINT NOT NULL REFERENCES sessions(id),"
+    " game BIGINT NOT NULL REFERENCES games(id), PRIMARY KEY (session, game));"
+    "INSERT INTO session_games (session, game) SELECT session, id FROM games;",
 };
 
 struct Word {
@@ -34,12 +45,19 @@ constexpr Word kWords[] = {
     {"{real}", "REAL", "DOUBLE PRECISION"},
 };
 
-#define HALL_GAME_COLUMNS \
-  "id, session, name, score, lines, level, crushed, keys, crush, start_level, start_height, started_ms, ended_ms"
+#define HALL_GAME_COLUMNS                                                                              \
+  "g.id, g.session, g.name, g.score, g.lines, g.level, g.crushed, g.keys, g.crush, g.start_level,"    \
+  " g.start_height, g.started_ms, g.ended_ms, g.day"
 // A game's rank: the games of its CrushMode before it on the board, read from games_board.
 #define HALL_RANK                                                                                 \
   ", (SELECT COUNT(*) FROM games AS o WHERE o.crush = g.crush AND"                                \
   " (o.score > g.score OR (o.score = g.score AND o.id < g.id))) + 1"
+// Its rank on its day's board, read from games_day_board; none for a game of no day.
+#define HALL_DAILY_RANK                                                                           \
+  ", CASE WHEN g.day IS NULL THEN NULL ELSE (SELECT COUNT(*) FROM games AS o WHERE o.day = g.day" \
+  " AND o.crush = g.crush AND (o.score > g.score OR (o.score = g.score AND o.id < g.id))) + 1 END"
+// A board's own rank is the place on it, counted by the storage: 0 stands in its column.
+#define HALL_PLACE ", 0"
 
 // In the order of Query.
 constexpr std::array<const char*, kQueryCount> kQueries = {
@@ -47,11 +65,19 @@ constexpr std::array<const char*, kQueryCount> kQueries = {
     // A session sent to another server meanwhile waits for that one's transaction and is left.
     "INSERT INTO sessions (digest, recording, start_hst) VALUES (?, ?, ?) ON CONFLICT (digest) DO NOTHING"
     " RETURNING id",
+    // A game stored meanwhile, in another session of the same run, is left.
     "INSERT INTO games (session, name, score, lines, level, crushed, keys, crush, start_level, start_height,"
-    " started_ms, ended_ms) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
-    "SELECT " HALL_GAME_COLUMNS HALL_RANK " FROM games AS g WHERE session = ? ORDER BY id",
-    "SELECT " HALL_GAME_COLUMNS " FROM games WHERE crush = ? ORDER BY score DESC, id LIMIT ? OFFSET ?",
-    "SELECT " HALL_GAME_COLUMNS HALL_RANK " FROM games AS g WHERE id = ?",
+    " started_ms, ended_ms, digest, day) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"
+    " ON CONFLICT (digest) DO NOTHING RETURNING id",
+    "INSERT INTO session_games (session, game) VALUES (?, ?) ON CONFLICT DO NOTHING",
+    "SELECT " HALL_GAME_COLUMNS HALL_RANK HALL_DAILY_RANK " FROM games AS g WHERE g.digest = ?",
+    "SELECT " HALL_GAME_COLUMNS HALL_RANK HALL_DAILY_RANK
+    " FROM session_games AS s JOIN games AS g ON g.id = s.game WHERE s.session = ? ORDER BY g.id",
+    "SELECT " HALL_GAME_COLUMNS HALL_PLACE HALL_DAILY_RANK
+    " FROM games AS g WHERE g.crush = ? ORDER BY g.score DESC, g.id LIMIT ? OFFSET ?",
+    "SELECT " HALL_GAME_COLUMNS HALL_RANK HALL_PLACE
+    " FROM games AS g WHERE g.day = ? AND g.crush = ? ORDER BY g.score DESC, g.id LIMIT ? OFFSET ?",
+    "SELECT " HALL_GAME_COLUMNS HALL_RANK HALL_DAILY_RANK " FROM games AS g WHERE g.id = ?",
     "SELECT recording, start_hst FROM sessions WHERE id = ?",
 };
 

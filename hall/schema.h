@@ -16,19 +16,23 @@ enum class Query {
   SessionByDigest,  // digest -> id
   InsertSession,    // digest, recording, start_hst -> id, or no row when the digest is there
   InsertGame,       // session, name, score, lines, level, crushed, keys, crush, start_level,
-                    // start_height, started_ms, ended_ms
-  SessionGames,     // session -> games with rank
-  Board,            // crush, limit, offset -> games without rank, in board order
-  GameById,         // id -> a game with rank
+                    // start_height, started_ms, ended_ms, digest, day -> id, or no row when the
+                    // digest is there
+  LinkGame,         // session, game: the session holds the game
+  GameByDigest,     // digest -> a game with ranks
+  SessionGames,     // session -> the games it holds, with ranks
+  Board,            // crush, limit, offset -> games in board order, ranked by the day
+  DayBoard,         // day, crush, limit, offset -> games in the day's board order, ranked all time
+  GameById,         // id -> a game with ranks
   SessionById,      // id -> recording, start_hst
 };
-constexpr size_t kQueryCount = 7;
+constexpr size_t kQueryCount = 10;
 
 // The statement's text with `?` for each value; PostgreSQL numbers them.
 std::string QueryText(Query query, Dialect dialect);
 
-// Columns of a game row: these, then its rank where the query gives one.
+// Columns of a game row: these, then its rank and its rank on its day's board.
 enum GameColumn { kId, kSession, kName, kScore, kLines, kLevel, kCrushed, kKeys, kCrush, kStartLevel,
-                  kStartHeight, kStartedMs, kEndedMs, kRank };
+                  kStartHeight, kStartedMs, kEndedMs, kDay, kRank, kDailyRank };
 
 }  // namespace hall

@@ -9,7 +9,10 @@
 #include <stdexcept>
 
 #include "hall/admission.h"
+#include "hall/daily_board.h"
 #include "hall/pages.h"
+#include "hall/recording.h"
+#include "platform/daily_game.h"
 #include "platform/program_options.h"
 
 namespace hall {
@@ -53,30 +56,26 @@ void Refuse(httplib::Response& res, int status, const std::string& why) {
 }
 
 json GameJson(const Game& g) {
-  return {{"id", g.id},           {"rank", g.rank},   {"name", g.name},
-          {"score", g.score},     {"lines", g.lines}, {"level", g.level},
-          {"crushed", g.crushed}, {"keys", g.keys},   {"crush", g.crush ? "on" : "off"}};
+  return {{"id", g.id},
+          {"rank", g.rank},
+          {"name", g.name},
+          {"score", g.score},
+          {"lines", g.lines},
+          {"level", g.level},
+          {"crushed", g.crushed},
+          {"keys", g.keys},
+          {"crush", g.crush ? "on" : "off"},
+          {"session", g.session},
+          {"started_ms", g.started_ms},
+          {"ended_ms", g.ended_ms},
+          {"daily", g.day ? json(platform::DayText(*g.day)) : json(nullptr)},
+          {"daily_rank", g.daily_rank ? json(*g.daily_rank) : json(nullptr)}};
 }
 
 json GamesJson(const std::vector<Game>& games) {
   json list = json::array();
   for (const Game& g : games) list.push_back(GameJson(g));
   return list;
-}
-
-std::string Sha256Hex(const std::string& bytes) {
-  unsigned char digest[EVP_MAX_MD_SIZE];
-  unsigned int length = 0;
-  if (EVP_Digest(bytes.data(), bytes.size(), digest, &length, EVP_sha256(), nullptr) != 1) {
-    throw std::runtime_error("no SHA-256");
-  }
-  static const char kHex[] = "0123456789abcdef";
-  std::string hex;
-  for (unsigned int i = 0; i < length; ++i) {
-    hex += kHex[digest[i] >> 4];
-    hex += kHex[digest[i] & 15];
-  }
-  return hex;
 }
 
 // A session is the same session when its recording and its starting score file are.
@@ -97,8 +96,13 @@ std::optional<std::string> DecodeBase64(const std::string& text) {
   return bytes;
 }
 
+struct Submission {
+  Session session;
+  bool daily = false;  // for the day's board
+};
+
 // The body of a submission, or why it is not one.
-std::optional<Session> SessionFromBody(const std::string& body, std::string& why) {
+std::optional<Submission> SubmissionFromBody(const std::string& body, std::string& why) {
   const json request = json::parse(body, nullptr, false);
   if (request.is_discarded() || !request.is_object()) {
     why = "the body is not a JSON object";
@@ -109,16 +113,22 @@ std::optional<Session> SessionFromBody(const std::string& body, std::string& why
     why = "\"recording\" must be the text of a recording";
     return std::nullopt;
   }
-  Session session{recording->get<std::string>(), std::nullopt};
+  Submission submission{{recording->get<std::string>(), std::nullopt}};
+  const auto daily = request.find("daily");
+  if (daily != request.end() && !daily->is_boolean()) {
+    why = "\"daily\" must be true or false";
+    return std::nullopt;
+  }
+  submission.daily = daily != request.end() && daily->get<bool>();
   const auto start = request.find("start_hst");
-  if (start == request.end() || start->is_null()) return session;
+  if (start == request.end() || start->is_null()) return submission;
   std::optional<std::string> bytes = start->is_string() ? DecodeBase64(start->get<std::string>()) : std::nullopt;
   if (!bytes || bytes->size() != kScoreFileBytes) {
     why = "\"start_hst\" must be null or a score file of " + std::to_string(kScoreFileBytes) + " bytes in base64";
     return std::nullopt;
   }
-  session.start_hst = std::move(*bytes);
-  return session;
+  submission.session.start_hst = std::move(*bytes);
+  return submission;
 }
 
 // A whole number from `low` to `high` in decimal digits, or nullopt.
@@ -141,17 +151,27 @@ struct HallServer::Impl {
         rate(config.limits.submissions_per_window, config.limits.rate_window) {}
 
   void Submit(const httplib::Request& req, httplib::Response& res) {
+    const auto received = config.clock();
     if (!rate.Allow(req.remote_addr)) return Refuse(res, 429, "too many submissions from this address; wait a minute");
     std::string why;
-    const std::optional<Session> session = SessionFromBody(req.body, why);
-    if (!session) return Refuse(res, 400, why);
-    const std::string digest = SessionDigest(*session);
-    if (std::optional<StoredSession> stored = storage.FindSession(digest)) return Answer(res, *stored);
+    const std::optional<Submission> submission = SubmissionFromBody(req.body, why);
+    if (!submission) return Refuse(res, 400, why);
+    // Reading the recording is the verifier's work too, so it waits for a verifier's slot.
     const SlotHold hold(slots);
     if (!hold.held()) return Refuse(res, 503, "every verifier is busy; try again later");
-    Verdict verdict = Verify(config.verifier, *session);
+    const Session& session = submission->session;
+    const std::optional<hall::Recording> recording = hall::Recording::Read(session.recording, why);
+    if (!recording) return Refuse(res, 422, why);
+    const std::optional<int64_t> day = submission->daily ? DayCountedFor(recording->Seed(), received) : std::nullopt;
+    if (submission->daily && !day) {
+      return Refuse(res, 422, "a day's game must be played with the seed of the day it is sent on");
+    }
+    const std::string digest = SessionDigest(session);
+    if (std::optional<StoredSession> stored = storage.FindSession(digest)) return Answer(res, *stored);
+    Verdict verdict = Verify(config.verifier, session, *recording);
     if (verdict.kind != Verdict::Kind::Games) return Refuse(res, StatusFor(verdict.kind), verdict.message);
-    Answer(res, storage.AddSession(digest, *session, verdict.games));
+    for (Game& game : verdict.games) game.day = day;
+    Answer(res, storage.AddSession(digest, session, verdict.games));
   }
 
   static void Answer(httplib::Response& res, const StoredSession& stored) {
@@ -168,7 +188,19 @@ struct HallServer::Impl {
     const std::optional<int64_t> after =
         req.has_param("after") ? NumberIn(req.get_param_value("after"), 0, 1'000'000'000) : int64_t{0};
     if (!after) return Refuse(res, 400, "after must be a rank, 0 or more");
-    SendJson(res, json{{"games", GamesJson(storage.Board(crush == "on", *limit, *after))}});
+    const std::optional<int64_t> day =
+        req.has_param("day") ? platform::DayFromText(req.get_param_value("day")) : std::nullopt;
+    if (req.has_param("day") && !day) return Refuse(res, 400, "day must be a date, YYYY-MM-DD");
+    SendJson(res, json{{"games", GamesJson(storage.Board(crush == "on", day, *limit, *after))}});
+  }
+
+  void Hello(const httplib::Request&, httplib::Response& res) {
+    SendJson(res, json{{"hall", "krablo-hall"}, {"today", platform::DayText(Today())}});
+  }
+
+  int64_t Today() const {
+    const auto now = std::chrono::duration_cast<std::chrono::seconds>(config.clock().time_since_epoch());
+    return platform::DayOfUnixTime(now.count());
   }
 
   void OneGame(const httplib::Request& req, httplib::Response& res) {
@@ -191,8 +223,11 @@ struct HallServer::Impl {
   }
 
   void Hall(const httplib::Request&, httplib::Response& res) {
-    res.set_content(HallPage(storage.Board(true, kHallRows, 0), storage.Board(false, kHallRows, 0)),
-                    "text/html; charset=utf-8");
+    const int64_t today = Today();
+    const HallBoards boards{storage.Board(true, std::nullopt, kHallRows, 0),
+                            storage.Board(false, std::nullopt, kHallRows, 0), platform::DayText(today),
+                            storage.Board(true, today, kHallRows, 0), storage.Board(false, today, kHallRows, 0)};
+    res.set_content(HallPage(boards), "text/html; charset=utf-8");
   }
 
   static std::optional<int64_t> Id(const httplib::Request& req) {
@@ -225,6 +260,7 @@ HallServer::HallServer(ServerConfig config, Storage& storage)
     throw std::runtime_error("cannot serve " + s.config.site + ": not a folder");
   }
   http.Post("/api/sessions", [&s](const httplib::Request& q, httplib::Response& r) { s.Submit(q, r); });
+  http.Get("/api/", [&s](const httplib::Request& q, httplib::Response& r) { s.Hello(q, r); });
   http.Get("/api/board", [&s](const httplib::Request& q, httplib::Response& r) { s.Board(q, r); });
   http.Get(R"(/api/games/(\d+))", [&s](const httplib::Request& q, httplib::Response& r) { s.OneGame(q, r); });
   http.Get(R"(/api/sessions/(\d+)/recording)",

@@ -3,6 +3,7 @@
 #pragma once
 #include <chrono>
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -29,6 +30,8 @@ struct ServerConfig {
   ServerLimits limits;
   VerifierLimits verifier;
   std::string site;  // the web page's files; empty: none
+  // The wall clock that says which day it is; a test sets its own.
+  std::function<std::chrono::system_clock::time_point()> clock = [] { return std::chrono::system_clock::now(); };
 };
 
 class HallServer {

@@ -10,6 +10,13 @@
 namespace hall {
 namespace {
 
+std::optional<int64_t> IntegerOrNone(const Value& v) {
+  if (v.kind == Value::Kind::Null) return std::nullopt;
+  return v.integer;
+}
+
+Value IntegerOrNull(std::optional<int64_t> v) { return v ? Value::Of(*v) : Value{}; }
+
 Game GameOf(const Row& row, int64_t rank) {
   Game g;
   g.id = row[kId].integer;
@@ -25,7 +32,9 @@ Game GameOf(const Row& row, int64_t rank) {
   g.start_height = row[kStartHeight].integer;
   g.started_ms = row[kStartedMs].real;
   g.ended_ms = row[kEndedMs].real;
+  g.day = IntegerOrNone(row[kDay]);
   g.rank = rank;
+  g.daily_rank = IntegerOrNone(row.at(kDailyRank));
   return g;
 }
 
@@ -43,31 +52,36 @@ class SqlStorage : public Storage {
   StoredSession AddSession(const std::string& digest, const Session& session, const std::vector<Game>& games) override {
     std::lock_guard lock(mutex_);
     db_->Begin();
-    bool created = false;
+    StoredSession stored;
     try {
-      const std::vector<Row> inserted = db_->Run(
-          Query::InsertSession, {Value::Of(digest), Value::Of(session.recording), Value::OfBytes(session.start_hst)});
-      if (!inserted.empty()) {
-        for (const Game& g : games) InsertGame(inserted[0][0].integer, g);
-        created = true;
+      stored = StoreInTransaction(digest, session, games);
+      if (stored.created) {
+        db_->Commit();
+      } else {
+        db_->Rollback();
       }
-      db_->Commit();
     } catch (...) {
       db_->Rollback();
       throw;
     }
-    std::optional<StoredSession> stored = SessionByDigest(digest);
-    if (!stored) throw std::runtime_error("a session stored is not found");
-    stored->created = created;
-    return *stored;
+    if (!stored.created) return stored;
+    StoredSession answer = Answer(stored.id, games);
+    answer.created = true;
+    return answer;
   }
 
-  std::vector<Game> Board(bool crush, int64_t limit, int64_t after) override {
+  std::vector<Game> Board(bool crush, std::optional<int64_t> day, int64_t limit, int64_t after) override {
     std::lock_guard lock(mutex_);
-    // The page is read in board order, so each game's rank is its place on it.
-    const std::vector<Row> rows = db_->Run(Query::Board, {Value::Of(int64_t{crush}), Value::Of(limit), Value::Of(after)});
+    // The page is read in board order, so each game's rank on that board is its place on it.
+    const std::vector<Row> rows =
+        day ? db_->Run(Query::DayBoard, {Value::Of(*day), Value::Of(int64_t{crush}), Value::Of(limit), Value::Of(after)})
+            : db_->Run(Query::Board, {Value::Of(int64_t{crush}), Value::Of(limit), Value::Of(after)});
     std::vector<Game> games;
-    for (const Row& row : rows) games.push_back(GameOf(row, after + static_cast<int64_t>(games.size()) + 1));
+    for (const Row& row : rows) {
+      const int64_t place = after + static_cast<int64_t>(games.size()) + 1;
+      games.push_back(day ? GameOf(row, row.at(kRank).integer) : GameOf(row, place));
+      if (day) games.back().daily_rank = place;
+    }
     return games;
   }
 
@@ -88,11 +102,46 @@ class SqlStorage : public Storage {
   }
 
  private:
-  void InsertGame(int64_t session, const Game& g) {
-    db_->Run(Query::InsertGame,
-             {Value::Of(session), Value::Of(g.name), Value::Of(g.score), Value::Of(g.lines), Value::Of(g.level),
-              Value::Of(g.crushed), Value::Of(g.keys), Value::Of(int64_t{g.crush}), Value::Of(g.start_level),
-              Value::Of(g.start_height), Value::Of(g.started_ms), Value::Of(g.ended_ms)});
+  // Within the transaction: the session stored before under `digest`, not created; or the new
+  // session's id, created when one of its games is new.
+  StoredSession StoreInTransaction(const std::string& digest, const Session& session, const std::vector<Game>& games) {
+    const std::vector<Row> inserted = db_->Run(
+        Query::InsertSession, {Value::Of(digest), Value::Of(session.recording), Value::OfBytes(session.start_hst)});
+    if (inserted.empty()) {
+      std::optional<StoredSession> before = SessionByDigest(digest);
+      if (!before) throw std::runtime_error("a session stored is not found");
+      return *before;
+    }
+    const int64_t id = inserted[0][0].integer;
+    bool any_new = false;
+    for (const Game& g : games) any_new = InsertGame(id, g) || any_new;
+    if (!any_new) return Answer(games.empty() ? 0 : GameByDigest(games.back().digest).session, games);
+    for (const Game& g : games) db_->Run(Query::LinkGame, {Value::Of(id), Value::Of(GameByDigest(g.digest).id)});
+    return {id, true, {}};
+  }
+
+  // Whether the game was new; one stored before under its digest is left as it was.
+  bool InsertGame(int64_t session, const Game& g) {
+    if (g.digest.empty()) throw std::logic_error("a game to store needs its digest");
+    return !db_->Run(Query::InsertGame,
+                     {Value::Of(session), Value::Of(g.name), Value::Of(g.score), Value::Of(g.lines),
+                      Value::Of(g.level), Value::Of(g.crushed), Value::Of(g.keys), Value::Of(int64_t{g.crush}),
+                      Value::Of(g.start_level), Value::Of(g.start_height), Value::Of(g.started_ms),
+                      Value::Of(g.ended_ms), Value::Of(g.digest), IntegerOrNull(g.day)})
+                .empty();
+  }
+
+  Game GameByDigest(const std::string& digest) {
+    const std::vector<Row> rows = db_->Run(Query::GameByDigest, {Value::Of(digest)});
+    if (rows.empty()) throw std::runtime_error("a game stored is not found");
+    return RankedGameOf(rows[0]);
+  }
+
+  // The games given, each as it is stored, with `session`; not created.
+  StoredSession Answer(int64_t session, const std::vector<Game>& games) {
+    StoredSession answer{session, false, {}};
+    for (const Game& g : games) answer.games.push_back(GameByDigest(g.digest));
+    return answer;
   }
 
   std::optional<StoredSession> SessionByDigest(const std::string& digest) {

@@ -11,13 +11,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
-#include "platform/script/script.h"
+#include "platform/script/script_time.h"
 
 namespace hall {
 namespace {
@@ -206,15 +207,35 @@ std::string RunnerMessage(const MemoryFile& errors) {
   return text;
 }
 
-Verdict Judge(int status, const RunnerFiles& files) {
+// A session sent at a game over ends with the player's last key, which can come long before
+// that game over: a game left alone goes on until its pieces fill the well, about a minute and
+// a half at the slowest level from an empty one. The grace covers that twice over; the
+// machine idles at the table for the rest of it, which costs the replay next to nothing.
+constexpr platform::Clocks kGrace = 180 * platform::kPitHz;
+
+// How far the replay runs: a session sent at a game over has no end (the program is still on),
+// so the replay runs kGrace past its last input, and one that ends with the program leaving
+// ends before that. The limit caps it; a recording with input past the limit is too long.
+struct ReplayEnd {
+  platform::Clocks until = 0;
+  bool input_cut = false;
+};
+
+ReplayEnd ReplayEndOf(platform::Clocks last, platform::Clocks limit) {
+  return {std::min(last + kGrace, limit), last > limit};
+}
+
+Verdict Judge(int status, const RunnerFiles& files, const ReplayEnd& end) {
   if (WIFSIGNALED(status)) {
     return {Verdict::Kind::LimitReached, {}, WTERMSIG(status) == SIGXCPU ? "the replay used up its CPU time"
                                                                           : "the replay went past its limits"};
   }
   const int code = WEXITSTATUS(status);
   if (code == kRunnerRefused) return {Verdict::Kind::BadRecording, {}, RunnerMessage(files.errors)};
-  if (code == kPoweredOff) return {Verdict::Kind::LimitReached, {}, "the replay ran past its machine time"};
-  if (code != 0) return {Verdict::Kind::Failed, {}, "the replay failed (status " + std::to_string(code) + ")"};
+  if (code == kPoweredOff && end.input_cut) return {Verdict::Kind::LimitReached, {}, "the replay ran past its machine time"};
+  if (code != 0 && code != kPoweredOff) {
+    return {Verdict::Kind::Failed, {}, "the replay failed (status " + std::to_string(code) + ")"};
+  }
   std::vector<Game> games = GamesIn(files.games);
   if (games.empty()) return {Verdict::Kind::BadRecording, {}, "the recording finishes no game"};
   return {Verdict::Kind::Games, std::move(games), ""};
@@ -223,11 +244,8 @@ Verdict Judge(int status, const RunnerFiles& files) {
 // The runner would write a shot or a dump wherever the line says: a recording has none. The
 // game's own words could turn on its hidden switches, which change its rules: a game for the
 // board is played as the game starts without them.
-std::optional<std::string> RefusedScript(const std::string& recording) {
+std::optional<std::string> RefusedScript(const std::vector<platform::script::ScriptAction>& actions) {
   using platform::script::ScriptAction;
-  std::optional<platform::script::ScriptError> error;
-  const std::vector<ScriptAction> actions = platform::script::ParseScript(recording, error);
-  if (error) return "script line " + std::to_string(error->line) + ": " + error->message;
   for (const ScriptAction& action : actions) {
     if (action.kind == ScriptAction::Kind::Shot || action.kind == ScriptAction::Kind::Dump) {
       return "a recording holds input only, no shot or dump";
@@ -241,15 +259,16 @@ std::optional<std::string> RefusedScript(const std::string& recording) {
 
 }  // namespace
 
-Verdict Verify(const VerifierLimits& limits, const Session& session) {
-  if (std::optional<std::string> refusal = RefusedScript(session.recording)) {
+Verdict Verify(const VerifierLimits& limits, const Session& session, const Recording& recording) {
+  if (std::optional<std::string> refusal = RefusedScript(recording.actions)) {
     return {Verdict::Kind::BadRecording, {}, *refusal};
   }
+  const ReplayEnd end = ReplayEndOf(recording.LastTime(), limits.until);
   const ScratchFolder folder(limits.scratch_parent);
   if (session.start_hst) WriteFile(folder.path() + "/KRABLO.HST", *session.start_hst);
   const RunnerFiles files;
   files.recording.Write(session.recording);
-  const std::string until = "--until=" + limits.until;
+  const std::string until = "--until=" + platform::script::ScriptTime(end.until);
   const std::string games = "--games=/proc/self/fd/" + std::to_string(kGamesDescriptor);
   const char* const argv[] = {limits.runner.c_str(), "--script=-", until.c_str(), games.c_str(), nullptr};
   // vfork: the child only sets itself up and execs, and the server's pages are not copied for
@@ -259,7 +278,9 @@ Verdict Verify(const VerifierLimits& limits, const Session& session) {
   if (child == 0) RunChild(limits, folder.path(), files, argv);
   const std::optional<int> status = WaitFor(child, limits.wall_seconds);
   if (!status) return {Verdict::Kind::LimitReached, {}, "the replay took too long"};
-  return Judge(*status, files);
+  Verdict verdict = Judge(*status, files, end);
+  for (Game& game : verdict.games) game.digest = recording.GameDigest(session.start_hst, game.ended_ms);
+  return verdict;
 }
 
 }  // namespace hall

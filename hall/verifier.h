@@ -7,14 +7,16 @@
 #include <string>
 #include <vector>
 
+#include "hall/recording.h"
 #include "hall/storage.h"
+#include "platform/clock.h"
 
 namespace hall {
 
 struct VerifierLimits {
   std::string runner;             // the krablo-headless to run
   std::string scratch_parent;     // where each run's folder is made
-  std::string until = "14400s";   // machine time
+  platform::Clocks until = 14400 * platform::kPitHz;  // the machine time a replay may run at most
   long cpu_seconds = 60;
   long memory_mib = 512;          // 0: no limit (a sanitizer's shadow memory cannot live under one)
   long wall_seconds = 120;
@@ -27,6 +29,7 @@ struct Verdict {
   std::string message;      // for the others: why, in the runner's own words where it gave some
 };
 
-Verdict Verify(const VerifierLimits& limits, const Session& session);
+// Replays `session`, whose recording reads as `recording`; each game found is given its digest.
+Verdict Verify(const VerifierLimits& limits, const Session& session, const Recording& recording);
 
 }  // namespace hall

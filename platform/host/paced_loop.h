@@ -46,8 +46,11 @@ class PacedLoop {
  public:
   PacedLoop(Machine& machine, HostAdapter& adapter) : machine_(machine), adapter_(adapter) {}
 
-  // Machine time runs `speed` times faster than the wall clock (a replay); before Start.
-  void SetSpeed(int speed) { pacer_.SetSpeed(speed); }
+  // Machine time runs `speed` times faster than the wall clock (a replay), from now on.
+  void SetSpeed(int speed) {
+    pacer_.SetSpeed(speed);
+    pacer_.Start(machine_.now(), adapter_.WallNow());
+  }
   // Paces the machine from its time now on, showing at most a frame every `frame_period`.
   void Start(int64_t frame_period_micros);
   // The machine's own: the program waits, and machine time is about to jump from `now`.

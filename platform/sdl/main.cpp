@@ -9,15 +9,19 @@
 #include <string>
 
 #include "platform/close_signals.h"
+#include "platform/daily_game.h"
+#include "platform/hall_client/hall_address.h"
 #include "platform/host/wall_clock.h"
 #include "platform/script/script.h"
 #include "platform/script/script_feed.h"
 #include "platform/script/script_file.h"
 #include "platform/sdl/data_directory.h"
+#include "platform/sdl/hall_run.h"
 #include "platform/sdl/held_errors.h"
 #include "platform/sdl/options.h"
 #include "platform/sdl/sdl_host.h"
 #include "platform/sdl/sdl_settings.h"
+#include "scores/score_file.h"
 
 namespace {
 
@@ -90,6 +94,20 @@ std::optional<std::string> ReadyDataDirectory(const platform::sdl::DesktopOption
   return path;
 }
 
+// With a hall (and no replay, which is someone's run played again), what the run sends, into
+// `hall`; false (said) when its files have no place.
+bool ReadyHall(const platform::sdl::DesktopOptions& options, const platform::sdl::DesktopSettings& settings,
+               const platform::MachineConfig& config, std::optional<platform::sdl::HallRunSetup>& hall) {
+  if (settings.hall.empty() || !options.replay.empty()) return true;
+  std::string error;
+  if (const std::optional<std::string> url = platform::hall_client::SessionsUrl(settings.hall, error)) {
+    hall = platform::sdl::PrepareHallRun(*url, options.record, options.daily,
+                                         config.file_directory + "/" + kScoreFileName, error);
+  }
+  if (!hall) std::fprintf(stderr, "krablo: %s\n", error.c_str());
+  return hall.has_value();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -107,19 +125,27 @@ int main(int argc, char** argv) {
   platform::MachineConfig config;
   config.command_line = options.command_line;
   config.file_directory = *data_directory;
-  config.time_of_day_ticks = platform::BiosTicksAt(platform::MicrosecondsSinceMidnight());
+  config.time_of_day_ticks = options.daily ? platform::DailyTimeOfDay(options.day.value_or(platform::Today()))
+                                           : platform::BiosTicksAt(platform::MicrosecondsSinceMidnight());
   platform::script::ScriptReader* replay = nullptr;
   if (!options.replay.empty() && !ReadReplay(options.replay, config, replay)) return platform::kUsageErrorStatus;
+  std::optional<HallRunSetup> hall;
+  if (!ReadyHall(options, settings, config, hall)) return kNoDataDirectory;
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   if (!StartVideo()) return kNoWindow;
   // It lives until the program ends, inside Run.
   DesktopHost host(config);
   // Refused before the window opens.
   std::string reason;
-  if (!options.record.empty() && !host.Record(options.record, reason)) {
-    std::fprintf(stderr, "krablo: cannot write %s: %s\n", options.record.c_str(), reason.c_str());
+  const std::string record = hall ? hall->recording : options.record;
+  if (!record.empty() && !host.Record(record, reason)) {
+    std::fprintf(stderr, "krablo: cannot write %s: %s\n", record.c_str(), reason.c_str());
     SDL_Quit();
     return platform::kUsageErrorStatus;
+  }
+  if (hall) {
+    const std::string url = hall->sessions_url;
+    host.SendTo(std::make_unique<HallRun>(std::move(*hall), PostTo(url)));
   }
   if (!host.Open(options, settings)) {
     SDL_Quit();

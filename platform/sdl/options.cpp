@@ -5,11 +5,10 @@
 #include <functional>
 #include <optional>
 
+#include "platform/daily_game.h"
+#include "platform/hall_client/hall_address.h"
+
 namespace platform::sdl {
-
-namespace {
-
-}  // namespace
 
 ProgramInterface DesktopInterface(DesktopOptions& options) {
   ProgramInterface interface;
@@ -65,6 +64,25 @@ ProgramInterface DesktopInterface(DesktopOptions& options) {
          options.settings.push_back(value);
          return value.find('=') != std::string::npos;
        }},
+      {"--hall", "URL",
+       "send each game at its game over to the hall of fame at URL\n(http:// or https://); what cannot go waits in\n$XDG_STATE_HOME/krablo/outbox (~/.local/state/krablo/outbox)",
+       "an http:// or https:// URL",
+       [&options](const std::string& value) {
+         std::string why;
+         options.hall = value;
+         return hall_client::SessionsUrl(value, why).has_value();
+       }},
+      {"--daily", "", "play the day's game: everyone who plays it on one day (UTC)\ngets the same pieces", "",
+       [&options](const std::string&) {
+         options.daily = true;
+         return true;
+       }},
+      {"--day", "DATE", "play the day's game of DATE (YYYY-MM-DD, UTC), today or before", "a date such as 2027-01-02, not after today",
+       [&options](const std::string& value) {
+         options.daily = true;
+         options.day = DayFromText(value);
+         return options.day && *options.day <= Today();
+       }},
       {"--write-config", "", "write the settings file with every setting at its default\n(never over a file that is there), and exit", "",
        [&options](const std::string&) {
          options.write_config = true;
@@ -79,6 +97,9 @@ ProgramInterface DesktopInterface(DesktopOptions& options) {
   interface.check_together = [&options]() -> std::string {
     if (!options.record.empty() && !options.replay.empty()) return "--record and --replay do not go together";
     if (options.speed && options.replay.empty()) return "--speed sets how fast a replay runs: it needs --replay FILE";
+    if (options.daily && !options.replay.empty()) {
+      return std::string(options.day ? "--day" : "--daily") + " and --replay do not go together: a replay has its own seed";
+    }
     return "";
   };
   return interface;

@@ -23,6 +23,9 @@ struct DesktopOptions {
   bool write_config = false;  // write the settings file with its defaults, then end
   bool show_keys = false;     // show the keys in force, then end
   std::vector<std::string> settings;  // "NAME=VALUE" lines of the settings file, in order
+  std::string hall;  // the hall of fame's URL the games are sent to; empty: the settings file's
+  bool daily = false;  // the day's game: the machine powered on at that day's time of day
+  std::optional<int64_t> day;  // the day of the day's game (days since 1970, UTC); unset: today
 };
 
 inline constexpr int kMaxScale = 8;
@@ -32,7 +35,8 @@ inline constexpr int kMaxSpeed = 100;
 // "--desktop" say where the score file lives, "--record FILE", "--replay FILE" and "--speed N"
 // (1 to kMaxSpeed, with --replay only) write or play the run; after "--" every word is the
 // program's. "--config FILE", "--set NAME=VALUE", "--write-config" and "--keys" are the
-// settings file's.
+// settings file's. "--hall URL" sends the games to a hall of fame; "--daily" plays the day's
+// game, and "--day DATE" that of an earlier day.
 ProgramInterface DesktopInterface(DesktopOptions& options);
 
 }  // namespace platform::sdl

@@ -10,7 +10,6 @@
 
 #include "platform/close_signals.h"
 #include "platform/script/script_commands.h"
-#include "platform/script/script_input.h"
 #include "platform/sdl/screenshot.h"
 #include "platform/sdl/sdl_display_loss.h"
 #include "scores/score_file.h"
@@ -43,15 +42,22 @@ bool DesktopHost::Record(const std::string& path, std::string& error) {
 
 void DesktopHost::Replay(script::ScriptReader& script, const std::string& name, int speed) {
   replaying_ = true;
-  loop_.SetSpeed(speed);
-  // The sound would come faster than the loudspeaker plays it.
-  if (speed > 1) machine_.SetSpeakerEnabled(false);
-  replay_.emplace(
-      machine_, script, [this](const script::ScriptAction& action) { script::PerformInput(machine_, action); },
-      [this, name](const script::ScriptError& error) {
-        std::fprintf(stderr, "krablo: %s line %d: %s\n", name.c_str(), error.line, error.message.c_str());
-        ProgramEnded(kUsageErrorStatus);
-      });
+  replay_.emplace(machine_, loop_, script, [this, name](const script::ScriptError& error) {
+    std::fprintf(stderr, "krablo: %s line %d: %s\n", name.c_str(), error.line, error.message.c_str());
+    ProgramEnded(kUsageErrorStatus);
+  });
+  replay_->SetSpeed(speed);
+}
+
+void DesktopHost::SendTo(std::unique_ptr<HallRun> hall) { hall_ = std::move(hall); }
+
+void DesktopHost::GameEnded(const GameReport& /*report*/) {
+  // A recording that stopped at a failed write lacks the game: nothing of it is sent.
+  if (!hall_ || recorder_.failed()) return;
+  // The recording reaches the game over, however long after the last key it came: the hall
+  // replays it to its last line.
+  recorder_.Note(machine_.now(), std::string(1, script::words::kComment) + " game over");
+  hall_->GameOver();
 }
 
 bool DesktopHost::Open(const DesktopOptions& options, const DesktopSettings& settings) {
@@ -168,6 +174,7 @@ void DesktopHost::ConsoleOutput(std::string_view text) {
 void DesktopHost::ProgramEnded(int code) {
   recorder_.Close("the program ended with exit code " + std::to_string(code));
   if (recorder_.failed()) code = kUsageErrorStatus;
+  if (hall_) hall_->Finish();
   std::fflush(stdout);
   EndOnDisplayLoss(code);
   // SDL's video would close a window that has gone, or talk to a display that has: only the

@@ -5,15 +5,17 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/host/paced_loop.h"
+#include "platform/host/recording_replay.h"
 #include "platform/machine.h"
 #include "platform/script/recorder.h"
 #include "platform/script/script.h"
-#include "platform/script/script_feed.h"
+#include "platform/sdl/hall_run.h"
 #include "platform/sdl/options.h"
 #include "platform/sdl/sdl_audio.h"
 #include "platform/sdl/sdl_event_wait.h"
@@ -36,11 +38,14 @@ class DesktopHost : public Host, public HostAdapter {
   // Plays `script`, read as its time comes, in place of the desktop's input, `speed` times
   // faster than real time.
   void Replay(script::ScriptReader& script, const std::string& name, int speed);
+  // Sends the run, recorded already, to a hall of fame at each game over.
+  void SendTo(std::unique_ptr<HallRun> hall);
   [[noreturn]] void Run();
 
   void BeforeTimePasses(Clocks now, Clocks /*next*/) override { loop_.BeforeTimePasses(now); }
   void ConsoleOutput(std::string_view text) override;
   [[noreturn]] void ProgramEnded(int code) override;
+  void GameEnded(const GameReport& report) override;
 
   Clocks PaceInterval() override;
   bool PacesWaits() override { return false; }
@@ -66,7 +71,8 @@ class DesktopHost : public Host, public HostAdapter {
   Machine machine_;
   PacedLoop loop_;
   script::Recorder recorder_;
-  std::optional<script::ScriptFeed> replay_;
+  std::optional<RecordingReplay> replay_;
+  std::unique_ptr<HallRun> hall_;
   DesktopInput input_;
   std::vector<int16_t> samples_;
   bool replaying_ = false;

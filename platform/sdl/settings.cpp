@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "platform/hall_client/hall_address.h"
 #include "platform/program_options.h"
 
 namespace platform::sdl {
@@ -56,6 +57,12 @@ Taking TakeSetting(const SettingLine& line, const UsageOfName& usage_of, Desktop
     settings.data_dir = value;
     return Taken();
   }
+  if (name == "hall") {
+    std::string why;
+    if (!value.empty() && !hall_client::SessionsUrl(value, why)) return Refused("wants " + why);
+    settings.hall = value;
+    return Taken();
+  }
   if (name.starts_with("key.")) return TakeMove(MoveKey(settings.keys, name.substr(4), value, usage_of));
   if (name.starts_with("pad.")) return TakeMove(MovePadControl(settings.pads, name.substr(4), value));
   return {Taking::Outcome::Unknown, ""};
@@ -95,6 +102,7 @@ std::string OverlayCommandLine(DesktopOptions& options, const UsageOfName& usage
   if (options.scale != 0) settings.scale = options.scale;
   settings.fullscreen = settings.fullscreen || options.fullscreen;
   if (!options.data_dir.empty()) settings.data_dir = options.data_dir;
+  if (!options.hall.empty()) settings.hall = options.hall;
   options.scale = settings.scale;
   options.fullscreen = settings.fullscreen;
   options.data_dir = settings.data_dir;
@@ -126,6 +134,9 @@ std::string DefaultSettingsText() {
       "# The folder of the score file, made if missing; empty: the current folder, or\n"
       "# ~/.local/share/krablo when started from the desktop.\n"
       "data-dir =\n"
+      "# The hall of fame each game is sent to at its game over, an http:// or https:// URL;\n"
+      "# empty: none, and nothing leaves this computer.\n"
+      "hall =\n"
       "\n"
       "# Keys moved: a key of this keyboard, by its SDL name (A, Left, Space, Return, Keypad 4,\n"
       "# Left Shift, ...), and the PC key the game gets from it (Left, Up, Space, Enter, Esc, A,\n"

@@ -20,6 +20,7 @@ struct DesktopSettings {
   int volume = 100;  // percent of the speaker's loudness
   bool sound = true;  // false: no sound device is opened
   std::string data_dir;  // as --data-dir; empty: see DataDirectory
+  std::string hall;      // as --hall; empty: no game leaves the computer
   KeyMap keys;
   PadMap pads;
 };
@@ -37,7 +38,7 @@ struct SettingsReading {
 SettingsReading ReadDesktopSettings(std::string_view text, const UsageOfName& usage_of, DesktopSettings& settings);
 
 // The command line over the file: its --set lines after the file's, then --scale,
-// --fullscreen and --data-dir where given; the options get what the file says where they
+// --fullscreen, --data-dir and --hall where given; the options get what the file says where they
 // said nothing. The refusal of a --set line, or empty.
 std::string OverlayCommandLine(DesktopOptions& options, const UsageOfName& usage_of, DesktopSettings& settings);
 

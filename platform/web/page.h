@@ -18,8 +18,12 @@ enum PageEvent : int {
   kButtonUp = 5,
   kFocusLost = 6,
   kResized = 7,  // numbers[1], numbers[2]: the page's size in device pixels
+  kWatchControl = 8,  // numbers[0]: a WatchCommand; numbers[1]: the speed asked for
 };
+enum WatchCommand : int { kWatchPause = 1, kWatchSpeed = 2, kWatchSkip = 3 };
 int krablo_page_next_event(int32_t* numbers, char* code, int code_size, char* text, int text_size);
+// 1 when an event is waiting, else 0.
+int krablo_page_events_waiting();
 
 // Gives the browser its turn for up to `ms`: back sooner when an event comes, and never
 // while the page is hidden.
@@ -44,6 +48,18 @@ void krablo_page_audio_rest();
 int krablo_page_stored_keys(char* text, int size);
 // One line on the browser's console, as a warning.
 void krablo_page_warn(const char* text);
+
+// The URL asks for the day's game: 1, else 0.
+int krablo_page_daily();
+// The machine powered on for the day's game of `day` ("2027-01-02").
+void krablo_page_show_day(const char* day);
+// A game has ended with `score`: the run's recording is the file `recording` of the page's
+// memory, and the score file it powered on with the `start_size` bytes at `start` (-1: there
+// was none).
+void krablo_page_game_over(int score, const char* recording, const uint8_t* start, int start_size);
+// What a watch is doing, for its bar: the machine time (as a script writes it) or why it failed.
+enum WatchState : int { kWatchPlaying = 0, kWatchPaused = 1, kWatchSkipping = 2, kWatchHeld = 3, kWatchFailed = 4 };
+void krablo_page_watch_report(int state, int speed, const char* text);
 
 void krablo_page_console(const char* text, int size);
 void krablo_page_ended(int code);

@@ -59,9 +59,10 @@ mergeInto(LibraryManager.library, {
         var r = ratio();
         push(type, [button, Math.round(e.clientX * r), Math.round(e.clientY * r)]);
       };
+      // A watch keeps a strip under the picture for its bar.
       var resized = function() {
-        var r = ratio();
-        push(7, [0, Math.round(window.innerWidth * r), Math.round(window.innerHeight * r)]);
+        var r = ratio(), below = Module['krabloBelow'] || 0;
+        push(7, [0, Math.round(window.innerWidth * r), Math.round((window.innerHeight - below) * r)]);
       };
       window.addEventListener('keydown', function(e) {
         KrabloPage.startAudio();
@@ -171,6 +172,11 @@ mergeInto(LibraryManager.library, {
     return event.type;
   },
 
+  krablo_page_events_waiting__deps: ['$KrabloPage'],
+  krablo_page_events_waiting: function() {
+    return KrabloPage.events.length > 0 ? 1 : 0;
+  },
+
   krablo_page_wait__deps: ['$KrabloPage'],
   krablo_page_wait: function(ms) {
     // Asyncify calls this again as it winds the program back: only the first call waits, so
@@ -262,6 +268,31 @@ mergeInto(LibraryManager.library, {
   },
 
   krablo_page_warn: function(text) { console.warn(UTF8ToString(text)); },
+
+  // The hall of fame's part of the page (krablo-hall.js) offers the game; a page without it
+  // (opened on its own, in a test) plays on.
+  krablo_page_daily: function() {
+    return new URLSearchParams(window.location.search).has('daily') ? 1 : 0;
+  },
+
+  krablo_page_show_day: function(day) {
+    if (window.KrabloHall) window.KrabloHall.playsDay(UTF8ToString(day));
+  },
+
+  krablo_page_game_over__deps: ['$FS'],
+  krablo_page_game_over: function(score, recording, start, startSize) {
+    if (!window.KrabloHall) return;
+    var bytes = startSize < 0 ? null : HEAPU8.subarray(start, start + startSize);
+    window.KrabloHall.gameOver(score, {
+      recording: FS.readFile(UTF8ToString(recording), {encoding: 'utf8'}),
+      start_hst: bytes && btoa(String.fromCharCode.apply(null, bytes)),
+    });
+  },
+
+  // For the watch's bar (krablo-watch.js): what the watch does, and the machine time.
+  krablo_page_watch_report: function(state, speed, text) {
+    if (Module['krabloWatchReport']) Module['krabloWatchReport'](state, speed, UTF8ToString(text));
+  },
 
   krablo_page_console__deps: ['$KrabloPage'],
   krablo_page_console: function(text, size) {

@@ -6,18 +6,23 @@
 
 #include "platform/host/key_input.h"
 #include "platform/host/typed_text.h"
+#include "platform/script/script_commands.h"
 #include "platform/web/key_codes.h"
 #include "platform/web/page.h"
 
 namespace platform::web {
 
-bool PageInput::TakeEvents() {
+void PageInput::TakeEvents() {
   int32_t numbers[3] = {};
   char code[32];
   char text[16];
   for (;;) {
     const int type = krablo_page_next_event(numbers, code, sizeof code, text, sizeof text);
     if (type == kNoEvent) break;
+    if (control_ && type != kResized) {
+      if (type == kWatchControl) control_(numbers[0], numbers[1]);
+      continue;
+    }
     switch (type) {
       case kKeyDown:
         if (numbers[0] == 0) KeyDown(code, text);  // the keyboard repeats a held key itself
@@ -32,22 +37,27 @@ bool PageInput::TakeEvents() {
     }
   }
   FlushMotion();
-  const bool handed = handed_;
-  handed_ = false;
-  return handed;
+}
+
+void PageInput::RecordTo(script::Recorder* recorder) {
+  recorder_ = recorder;
+  feed_.RecordTo(recorder);
 }
 
 template <typename Action>
-void PageInput::Now(Action action) {
+void PageInput::Now(const std::string& command, Action action) {
+  if (recorder_ != nullptr) recorder_->Note(machine_.now(), command);
   machine_.scheduler().At(machine_.now(), [action](Clocks) { action(); });
-  handed_ = true;
 }
 
 void PageInput::KeyDown(const char* code, const char* text) {
   const std::u32string typed = DecodeUtf8(text);
   const std::optional<int> usage = UsageOfCode(code);
-  const bool handed = usage ? PressMappedKey(feed_, keys_, *usage, typed) : TypeText(feed_, typed, 0);
-  handed_ = handed || handed_;
+  if (usage) {
+    PressMappedKey(feed_, keys_, *usage, typed);
+  } else {
+    TypeText(feed_, typed, 0);
+  }
 }
 
 void PageInput::KeyUp(const char* code) {
@@ -55,7 +65,6 @@ void PageInput::KeyUp(const char* code) {
   const std::optional<Key> key = usage ? keys_.KeyAt(*usage) : std::nullopt;
   if (!key) return;
   feed_.Release(*key);
-  handed_ = true;
 }
 
 void PageInput::FlushMotion() {
@@ -63,14 +72,14 @@ void PageInput::FlushMotion() {
   const Point at = *motion_;
   motion_.reset();
   MouseDriver& mouse = machine_.mouse();
-  Now([&mouse, at] { mouse.MoveTo(at.x, at.y); });
+  Now(script::MoveCommand(at.x, at.y), [&mouse, at] { mouse.MoveTo(at.x, at.y); });
 }
 
 void PageInput::Button(int number, bool pressed, int x, int y) {
   motion_ = ScreenPixelAt(picture_, x, y);
   FlushMotion();
   MouseDriver& mouse = machine_.mouse();
-  Now([&mouse, number, pressed] { mouse.Button(number, pressed); });
+  Now(script::ButtonCommand(number, pressed), [&mouse, number, pressed] { mouse.Button(number, pressed); });
 }
 
 void PageInput::Resized(int width, int height) {
@@ -82,10 +91,9 @@ void PageInput::Resized(int width, int height) {
 void PageInput::ReleaseAll() {
   feed_.ReleaseAll();
   MouseDriver& mouse = machine_.mouse();
-  Now([&mouse] {
-    mouse.Button(0, false);
-    mouse.Button(1, false);
-  });
+  for (int button : {0, 1}) {
+    Now(script::ButtonCommand(button, false), [&mouse, button] { mouse.Button(button, false); });
+  }
 }
 
 }  // namespace platform::web

@@ -3,7 +3,10 @@
 // codes, typed characters into the BIOS buffer as on the desktop, the pointer over the
 // picture as the mouse's.
 #pragma once
+#include <functional>
 #include <optional>
+#include <string>
+#include <utility>
 
 #include "platform/host/key_map.h"
 #include "platform/host/keyboard_feed.h"
@@ -18,8 +21,12 @@ class PageInput {
 
   // The keys the player moved.
   void UseKeys(const KeyMap& keys) { keys_ = keys; }
-  // Takes every event the page holds. True if the machine was given something to react to.
-  bool TakeEvents();
+  // What reaches the machine is written down there too.
+  void RecordTo(script::Recorder* recorder);
+  // A watch: the player's keys and mouse reach nothing, the watch's bar reaches `control`.
+  void OnlyControls(std::function<void(int command, int value)> control) { control_ = std::move(control); }
+  // Gives the machine every event the page holds, at the time it has reached.
+  void TakeEvents();
 
  private:
   void KeyDown(const char* code, const char* text);
@@ -28,16 +35,18 @@ class PageInput {
   void Resized(int width, int height);
   void ReleaseAll();
   void FlushMotion();
-  // Input reaches the machine through its timeline, at the time it has reached.
+  // Input reaches the machine through its timeline, at the time it has reached; a recording
+  // writes it down as `command`.
   template <typename Action>
-  void Now(Action action);
+  void Now(const std::string& command, Action action);
 
   Machine& machine_;
   KeyboardFeed feed_;
   KeyMap keys_;
+  script::Recorder* recorder_ = nullptr;
   Rect picture_;
+  std::function<void(int command, int value)> control_;
   std::optional<Point> motion_;
-  bool handed_ = false;
 };
 
 }  // namespace platform::web

@@ -38,6 +38,14 @@ class Verifier : public ::testing::Test {
 
   static bool LeftNothingIn(const std::string& folder) { return std::filesystem::is_empty(folder); }
 
+  // Replays the test's session with `limits`.
+  hall::Verdict Verify(const hall::VerifierLimits& limits) const {
+    std::string why;
+    const std::optional<hall::Recording> recording = hall::Recording::Read(session.recording, why);
+    if (!recording) ADD_FAILURE() << why;
+    return recording ? hall::Verify(limits, session, *recording) : hall::Verdict{};
+  }
+
   krablo_test::ScratchDirectory scratch;
   const hall::Session session{"wait 1s\nwait 2s\n", std::nullopt};
 };
@@ -48,7 +56,7 @@ TEST_F(Verifier, GivesTheRunnerTheRecordingAloneAndReadsBackItsGames) {
   const hall::VerifierLimits limits =
       RunnerDoing("while read line; do " + kGameLine + "\"$line${HALL_VERIFIER_PROBE-}\"; done >" + kGames +
                   "\n: >left-behind");
-  const hall::Verdict verdict = hall::Verify(limits, session);
+  const hall::Verdict verdict = Verify(limits);
   unsetenv("HALL_VERIFIER_PROBE");
   ASSERT_EQ(verdict.kind, hall::Verdict::Kind::Games) << verdict.message;
   ASSERT_EQ(verdict.games.size(), 2u);
@@ -63,7 +71,7 @@ TEST_F(Verifier, GivesTheRunnerItsFilesWhenTheServerHasNoStandardInputOrOutput) 
   const int kept_input = dup(0), kept_output = dup(1);
   close(0);
   close(1);
-  const hall::Verdict verdict = hall::Verify(limits, session);
+  const hall::Verdict verdict = Verify(limits);
   dup2(kept_input, 0);
   dup2(kept_output, 1);
   close(kept_input);
@@ -80,12 +88,14 @@ TEST_F(Verifier, JudgesARunnerByItsStatusAndItsFirstWords) {
   } cases[] = {
       {"echo 'krablo-headless: line 3: no such key' >&2; echo more >&2; exit 2", hall::Verdict::Kind::BadRecording,
        "line 3: no such key"},
-      {"exit 124", hall::Verdict::Kind::LimitReached, "the replay ran past its machine time"},
+      // Switched off after the last input's grace: a session sent at a game over ends so.
+      {kGameLine + "Ann >" + kGames + "; exit 124", hall::Verdict::Kind::Games, ""},
+      {"exit 124", hall::Verdict::Kind::BadRecording, "the recording finishes no game"},
       {"exit 0", hall::Verdict::Kind::BadRecording, "the recording finishes no game"},
       {"exit 3", hall::Verdict::Kind::Failed, "the replay failed (status 3)"},
   };
   for (const auto& c : cases) {
-    const hall::Verdict verdict = hall::Verify(RunnerDoing(c.body), session);
+    const hall::Verdict verdict = Verify(RunnerDoing(c.body));
     EXPECT_EQ(verdict.kind, c.kind) << c.body;
     EXPECT_EQ(verdict.message, c.message) << c.body;
   }
@@ -109,7 +119,7 @@ TEST_F(Verifier, StopsARunnerThatGoesPastALimit) {
     hall::VerifierLimits limits = RunnerDoing(c.body);
     limits.cpu_seconds = c.cpu_seconds;
     limits.wall_seconds = c.wall_seconds;
-    const hall::Verdict verdict = hall::Verify(limits, session);
+    const hall::Verdict verdict = Verify(limits);
     EXPECT_EQ(verdict.kind, hall::Verdict::Kind::LimitReached) << c.body.substr(0, 40);
     EXPECT_EQ(verdict.message, c.message) << c.body.substr(0, 40);
     EXPECT_TRUE(LeftNothingIn(limits.scratch_parent)) << c.body.substr(0, 40);

@@ -56,7 +56,7 @@ for program in "${programs[@]}"; do
   [ -z "$warnings" ] || fail "man warns about the page of $program: $warnings"
   lexgrog "$page" | grep -q -- "\"$program - " || fail "the page of $program has no NAME line for it"
 done
-for option in --data-dir --record --replay --speed --config --set --write-config --keys F12; do
+for option in --data-dir --record --replay --speed --hall --daily --day --config --set --write-config --keys F12; do
   man -l "$prefix/share/man/man6/krablo.6.gz" 2>/dev/null | grep -q -- "$option" || fail "krablo's page lacks $option"
 done
 echo "ok: the installed files are all there and validate"

@@ -76,6 +76,24 @@ TEST(DataDirectoryTest, WithoutAFolderTheWindowSaysWhyAndEnds) {
   EXPECT_EQ(blocked.status, 1);
   EXPECT_EQ(blocked.errors.rfind("krablo: cannot make the folder /dev/null/krablo: ", 0), 0u) << blocked.errors;
 }
+
+TEST(DataDirectoryTest, WithAHallTheRunIsRecordedInTheStateFolderUntilItEndsOrWhereItSays) {
+  const krablo_test::HeadlessResult sent = RunWindow("-u HOME XDG_STATE_HOME=\"$PWD/state\"", {"--hall", "http://127.0.0.1:9"});
+  EXPECT_EQ(sent.status, 0) << sent.errors;
+  const std::filesystem::path recordings = sent.directory + "/state/krablo/recordings";
+  ASSERT_TRUE(std::filesystem::is_directory(recordings));
+  // The run was recorded there for the hall alone, and nothing of it is left at its end.
+  EXPECT_EQ(std::filesystem::directory_iterator(recordings), std::filesystem::directory_iterator());
+
+  const krablo_test::HeadlessResult stateless = RunWindow("-u HOME -u XDG_STATE_HOME", {"--hall", "http://127.0.0.1:9"});
+  EXPECT_EQ(stateless.status, 1);
+  EXPECT_EQ(stateless.errors, "krablo: no folder for the hall's outbox: neither XDG_STATE_HOME nor HOME is set\n");
+  // It is read back at each game over: a terminal or a device would never end.
+  const krablo_test::HeadlessResult device =
+      RunWindow("XDG_STATE_HOME=\"$PWD/state\"", {"--hall", "http://127.0.0.1:9", "--record", "/dev/null"});
+  EXPECT_EQ(device.status, 1);
+  EXPECT_EQ(device.errors, "krablo: the run sent to a hall is recorded to a plain file, not to /dev/null\n");
+}
 #endif
 
 }  // namespace

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
 
+#include "platform/daily_game.h"
 #include "platform/sdl/options.h"
 #include "platform/host/pacer.h"
 #include "platform/host/wall_clock.h"
@@ -93,6 +94,11 @@ TEST(DesktopOptionsTest, RefusalsNameTheOptionsThatDoNotGoTogether) {
            Case{{"--fullscreen=yes"}, "--fullscreen takes no value, not '--fullscreen=yes'"},
            Case{{"--desktop="}, "--desktop takes no value, not '--desktop='"},
            Case{{"--data-dir="}, "--data-dir takes a folder's name, not ''"},
+           Case{{"--daily", "--replay", "r.krs"}, "--daily and --replay do not go together: a replay has its own seed"},
+           Case{{"--replay", "r.krs", "--day=2026-12-31"}, "--day and --replay do not go together: a replay has its own seed"},
+           Case{{"--day", "2027-02-30"}, "--day takes a date such as 2027-01-02, not after today, not '2027-02-30'"},
+           Case{{"--day", "9999-12-31"}, "--day takes a date such as 2027-01-02, not after today, not '9999-12-31'"},
+           Case{{"--hall", "ftp://hall.example"}, "--hall takes an http:// or https:// URL, not 'ftp://hall.example'"},
        }) {
     std::string error;
     Parse(c.words, error);
@@ -101,6 +107,20 @@ TEST(DesktopOptionsTest, RefusalsNameTheOptionsThatDoNotGoTogether) {
   std::string error;
   EXPECT_EQ(Parse({"--speed", "3", "--replay", "r.krs"}, error).speed, 3);
   EXPECT_EQ(error, "");
+}
+
+TEST(DesktopOptionsTest, TheDayOfTheDaysGameIsTodayUnlessAnEarlierDayIsNamed) {
+  std::string error;
+  const DesktopOptions today = Parse({"--daily", "--hall", "http://127.0.0.1:8080"}, error);
+  EXPECT_EQ(error, "");
+  EXPECT_TRUE(today.daily);
+  EXPECT_FALSE(today.day);
+  EXPECT_EQ(today.hall, "http://127.0.0.1:8080");
+  const DesktopOptions earlier = Parse({"--day", "2026-12-31"}, error);
+  EXPECT_EQ(error, "");
+  EXPECT_TRUE(earlier.daily);
+  EXPECT_EQ(earlier.day, DayFromText("2026-12-31"));
+  EXPECT_FALSE(Parse({}, error).daily);
 }
 
 TEST(DesktopOptionsTest, TheClockStartsAtTheTimeOfDayInBiosTicks) {

@@ -31,6 +31,7 @@ TEST(DesktopSettingsTest, EachSettingTakesItsValues) {
       "volume = 0\n"
       "sound = off\n"
       "data-dir = /srv/scores\n"
+      "hall = https://hall.example/krablo\n"
       "key.A = Left\n"
       "[keys]\n"
       "Left Shift = Esc\n"
@@ -44,6 +45,7 @@ TEST(DesktopSettingsTest, EachSettingTakesItsValues) {
   EXPECT_EQ(settings.volume, 0);
   EXPECT_FALSE(settings.sound);
   EXPECT_EQ(settings.data_dir, "/srv/scores");
+  EXPECT_EQ(settings.hall, "https://hall.example/krablo");
   EXPECT_EQ(settings.keys.KeyAt(4), kLeft);
   EXPECT_EQ(settings.keys.KeyAt(225), kEsc);
   EXPECT_EQ(settings.pads.KeyFor(PadControl::B), kEsc);
@@ -67,6 +69,8 @@ TEST(DesktopSettingsTest, ABadLineIsNamedByItsNumberAndValue) {
       {"[keys]\nA = Sideways\n", 2, "'Sideways' is no PC key's name"},
       {"[pads]\nTrigger = Space\n", 2, "no control of a pad is named 'Trigger'"},
       {"scale = 2\nvolume\n", 2, "name = value"},
+      {"hall = ftp://hall.example/\n", 1, "hall = ftp://hall.example/: wants an http:// or https:// URL"},
+      {"hall = hall.example\n", 1, "wants an http:// or https:// URL"},
   };
   for (const auto& c : cases) {
     DesktopSettings settings;
@@ -88,7 +92,7 @@ TEST(DesktopSettingsTest, AnUnknownNameIsAWarningAndTheRestIsTaken) {
 
 TEST(DesktopSettingsTest, TheCommandLineOverridesTheFileAndTakesWhatItLeftOpen) {
   DesktopSettings settings;
-  ReadDesktopSettings("scale = 3\nvolume = 40\ndata-dir = /file\nkey.A = Left\n", UsageOf, settings);
+  ReadDesktopSettings("scale = 3\nvolume = 40\ndata-dir = /file\nhall = http://file\nkey.A = Left\n", UsageOf, settings);
   DesktopOptions options;
   options.settings = {"volume=70", "key.A=Space", "sound=off"};
   options.data_dir = "here";
@@ -99,12 +103,15 @@ TEST(DesktopSettingsTest, TheCommandLineOverridesTheFileAndTakesWhatItLeftOpen) 
   EXPECT_EQ(options.scale, 3);  // the file's, where the command line said nothing
   EXPECT_EQ(options.data_dir, "here");
   EXPECT_FALSE(options.fullscreen);
+  EXPECT_EQ(settings.hall, "http://file");
 
+  options.hall = "https://line";
   options.scale = 5;
   options.fullscreen = true;
   EXPECT_EQ(OverlayCommandLine(options, UsageOf, settings), "");
   EXPECT_EQ(settings.scale, 5);
   EXPECT_TRUE(settings.fullscreen);
+  EXPECT_EQ(settings.hall, "https://line");
 }
 
 TEST(DesktopSettingsTest, ABadSetOnTheCommandLineIsRefused) {

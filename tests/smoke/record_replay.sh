@@ -31,16 +31,6 @@ xvfb_pid=$new_display_pid
 export SDL_AUDIODRIVER=dummy
 export LSAN_OPTIONS="suppressions=$(dirname "$(realpath "$0")")/system_leaks.supp"
 
-# Starts krablo with OPTIONS in its own folder DIR (the score file goes there); sets `window`.
-start() {
-  local dir=$1
-  shift
-  mkdir -p "$dir"
-  (cd "$dir" && exec "$krablo" "$@" >"$dir/stdout" 2>"$dir/stderr") &
-  krablo_pid=$!
-  window=$(timeout 20 xdotool search --sync --name "^KRABLO$" | head -n1) || fail "no window: $(cat "$dir/stderr")"
-}
-
 finish() {
   await_krablo_end 30 "$1"
   [ "$code" -eq 0 ] || fail "$1: exit code $code"

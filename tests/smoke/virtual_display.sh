@@ -68,3 +68,13 @@ await_krablo_end() {
   wait "$krablo_pid" || code=$?
   krablo_pid=
 }
+
+# Starts $krablo with OPTIONS in its own folder DIR (the score file goes there); sets `window`.
+start() {
+  local dir=$1
+  shift
+  mkdir -p "$dir"
+  (cd "$dir" && exec "$krablo" "$@" >"$dir/stdout" 2>"$dir/stderr") &
+  krablo_pid=$!
+  window=$(timeout 20 xdotool search --sync --name "^KRABLO$" | head -n1) || fail "no window: $(cat "$dir/stderr")"
+}

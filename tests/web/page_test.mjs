@@ -58,7 +58,8 @@ test('the page plays the game and keeps its score', { skip, timeout: 120000 }, a
     await browser.waitFor('(window.Module || {}).krabloFrames > 0', 20000, 'the first frame');
     const firstFrame = await browser.evaluate('Module.krabloFirstFrame');
     console.log(`first frame ${firstFrame.toFixed(0)} ms after the page was asked for`);
-    assert.deepEqual([...new Set(server.requests)].sort(), ['/', '/krablo-icon.svg', '/krablo-start.js', '/krablo.js', '/krablo.wasm']);
+    assert.deepEqual([...new Set(server.requests)].sort(),
+      ['/', '/api/', '/krablo-hall.js', '/krablo-icon.svg', '/krablo-start.js', '/krablo-watch.js', '/krablo.js', '/krablo.wasm']);
 
     // The title frame: its white corner and grey face, through the game's palette.
     await browser.waitFor(`${pixel(60, 60)} === '170,170,170'`, 5000, 'the title frame\'s grey face');
