@@ -48,14 +48,19 @@ constexpr Word kWords[] = {
 #define HALL_GAME_COLUMNS                                                                              \
   "g.id, g.session, g.name, g.score, g.lines, g.level, g.crushed, g.keys, g.crush, g.start_level,"    \
   " g.start_height, g.started_ms, g.ended_ms, g.day"
-// A game's rank: the games of its CrushMode before it on the board, read from games_board.
+// A game's rank: the games of its CrushMode before it on the board, read from games_board as
+// two ranges (higher scores; the same score sent earlier), so that each count reads only the
+// entries before the game, not every game of the board.
 #define HALL_RANK                                                                                 \
-  ", (SELECT COUNT(*) FROM games AS o WHERE o.crush = g.crush AND"                                \
-  " (o.score > g.score OR (o.score = g.score AND o.id < g.id))) + 1"
-// Its rank on its day's board, read from games_day_board; none for a game of no day.
-#define HALL_DAILY_RANK                                                                           \
-  ", CASE WHEN g.day IS NULL THEN NULL ELSE (SELECT COUNT(*) FROM games AS o WHERE o.day = g.day" \
-  " AND o.crush = g.crush AND (o.score > g.score OR (o.score = g.score AND o.id < g.id))) + 1 END"
+  ", (SELECT COUNT(*) FROM games AS o WHERE o.crush = g.crush AND o.score > g.score)"              \
+  " + (SELECT COUNT(*) FROM games AS o WHERE o.crush = g.crush AND o.score = g.score AND o.id < g.id) + 1"
+// Its rank on its day's board, read from games_day_board in the same way; none for a game of
+// no day.
+#define HALL_DAILY_RANK                                                                                   \
+  ", CASE WHEN g.day IS NULL THEN NULL ELSE"                                                              \
+  " (SELECT COUNT(*) FROM games AS o WHERE o.day = g.day AND o.crush = g.crush AND o.score > g.score)"    \
+  " + (SELECT COUNT(*) FROM games AS o WHERE o.day = g.day AND o.crush = g.crush AND o.score = g.score"   \
+  " AND o.id < g.id) + 1 END"
 // A board's own rank is the place on it, counted by the storage: 0 stands in its column.
 #define HALL_PLACE ", 0"
 
