@@ -13,6 +13,10 @@ constexpr int64_t kShortestWaitMicros = 1000;
 // While the machine runs on without sleeping, its sound is taken at least this often in
 // machine time: well within the shortest queue a host keeps.
 constexpr Clocks kSoundPiece = ClocksFromMs(5);
+// Between two sleeps the machine runs its millisecond or two ahead in a few microseconds of the
+// wall clock, halting thousands of times: the host's input is looked for after each sleep, and
+// in a longer run without one this often.
+constexpr int64_t kInputLookMicros = 1000;
 
 }  // namespace
 
@@ -49,8 +53,10 @@ void PacedLoop::WaitFor(Clocks target, bool program_waits) {
     if (Serve(wall, program_waits)) return;
     const int64_t until_target = pacer_.WaitBefore(target, wall);
     if (until_target < kShortestWaitMicros) return;
-    const int64_t wait = std::min(until_target, UntilNextLook(wall));
+    const int64_t sleep = std::max(until_target, int64_t{adapter_.ShortestSleepMs()} * 1000);
+    const int64_t wait = std::min(sleep, UntilNextLook(wall));
     PlaySound();
+    slept_ = true;
     adapter_.Wait(std::max(1, static_cast<int>(wait / 1000)), program_waits);
   }
 }
@@ -72,7 +78,10 @@ void PacedLoop::PlaySound() {
 // waits and a replay, whose events come at their times, gives it to the machine at the same
 // point of the program.
 bool PacedLoop::TakeInput(int64_t wall) {
-  if (hand_over_due_ || !adapter_.InputWaiting(wall)) return false;
+  if (hand_over_due_ || !InputLookDue(wall)) return false;
+  input_looked_at_ = wall;
+  slept_ = false;
+  if (!adapter_.InputWaiting(wall)) return false;
   hand_over_due_ = true;
   machine_.scheduler().At(machine_.now() + 1, [this](Clocks) {
     hand_over_due_ = false;
@@ -80,6 +89,8 @@ bool PacedLoop::TakeInput(int64_t wall) {
   });
   return true;
 }
+
+bool PacedLoop::InputLookDue(int64_t wall) const { return slept_ || wall - input_looked_at_ >= kInputLookMicros; }
 
 // The picture changes only while the machine runs, and it runs only while time passes; it is
 // looked at no more often than a frame can be shown (the sample player halts 22,000 times a
