@@ -88,9 +88,11 @@ class PacedLoop {
   Clocks watched_at_ = 0;       // the machine time of the last look at the picture
   Clocks sound_taken_at_ = 0;   // the machine time the sound was last taken
   Scheduler::EventId pace_event_ = 0;
+  Clocks pace_at_ = 0;  // when the pace tick comes
   bool hand_over_due_ = false;
   int64_t input_looked_at_ = 0;  // the wall time the host's input was last looked for
   bool slept_ = true;            // the host slept since that look
+  Clocks run_on_until_ = 0;      // the machine may run on to here before the host looks again
 };
 
 }  // namespace platform

@@ -51,7 +51,10 @@ class FakeHost : public Host, public HostAdapter {
     ++waits;
     if (sound_taken_at != machine->now()) ++sleeps_with_sound_left;
   }
-  int64_t WallNow() override { return wall; }
+  int64_t WallNow() override {
+    ++wall_reads;
+    return wall;
+  }
   int ShortestSleepMs() override { return shortest_sleep_ms; }
 
   PacedLoop* loop = nullptr;
@@ -65,6 +68,7 @@ class FakeHost : public Host, public HostAdapter {
   bool input_waits = false;
   int shortest_sleep_ms = 1;
   int input_looks = 0;
+  int wall_reads = 0;
   std::vector<int64_t> presented;  // the wall time of each frame
   std::vector<Clocks> handed_at;   // the machine time of each hand-over
 };
@@ -167,14 +171,15 @@ TEST_F(PacedLoopTest, AStallIsLetOffNotRaced) {
 }
 
 // The sample player halts 22,000 times a second: the machine still keeps the wall clock's
-// pace, yet the host sleeps in a few long waits, takes the sound in pieces and looks for input
-// once a sleep, not at every halt.
+// pace, yet the host sleeps in a few long waits, takes the sound in pieces, and looks at the
+// wall clock and for input a few times a sleep, not at every halt.
 TEST_F(PacedLoopTest, AProgramHaltingAtTheSampleRateIsServedInPieces) {
   TimeSamples();
   const Clocks start = machine.now();
   host.waited = 0;
   host.waits = 0;
   host.input_looks = 0;
+  host.wall_reads = 0;
   while (machine.now() - start < ClocksFromMs(100)) Halt();
   EXPECT_GE(host.waited, 90000);
   EXPECT_LE(host.waited, 105000);
@@ -182,6 +187,7 @@ TEST_F(PacedLoopTest, AProgramHaltingAtTheSampleRateIsServedInPieces) {
   EXPECT_LE(host.sound_takes, 120) << "takes of the sound in 100 ms: one a sleep and one each 5 ms";
   EXPECT_EQ(host.sleeps_with_sound_left, 0);
   EXPECT_LE(host.input_looks, host.waits + 1) << "looks for input in 100 ms";
+  EXPECT_LE(host.wall_reads, 3 * host.waits) << "looks at the wall clock in 100 ms";
 }
 
 // Sleeps longer than the machine's lead wake the host once a sleep while samples play; the
