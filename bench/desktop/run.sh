@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # The desktop host's costs on a virtual X display: time from start to the window, processor
-# time while the title screen waits and while a game runs, peak memory, the time from a key
+# time while the title screen waits, while a game runs and while samples play (over the
+# game's changing picture, and over a still one), peak memory, the time from a key
 # press to the changed frame (with keys moved too), and what presenting costs through the window's surface and
 # through SDL's OpenGL renderer.
 # Usage: bench/desktop/run.sh [BUILD_DIR]   (default: build). Needs xvfb, xdotool.
@@ -47,6 +48,27 @@ leave_game() {
   sleep 0.5
   xdotool key --window "$window" space
   sleep 0.5
+}
+
+# Nanoseconds that all of krablo's threads have run so far: finer than the clock ticks of
+# utime and stime, for the few milliseconds a second of a short phase.
+cpu_nanos() { cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{ n += $1 } END { print n }'; }
+
+# Percent of one core while a game's opening sound plays (1.63 s), from 0.1 s after Return for
+# 1.4 s, over six games: the sample plays over a still picture but for the panel's icon, which
+# steps about 9 times a second. The games are left between the measures, unmeasured.
+opening_sound_cpu_percent() {
+  local spent=0 before after
+  for _ in 1 2 3 4 5 6; do
+    xdotool key --window "$window" Return
+    sleep 0.1
+    before=$(cpu_nanos "$krablo_pid")
+    sleep 1.4
+    after=$(cpu_nanos "$krablo_pid")
+    spent=$((spent + after - before))
+    leave_game
+  done
+  awk -v ns="$spent" 'BEGIN { printf "%.2f", 100 * ns / 1e9 / (6 * 1.4) }'
 }
 
 samples_cpu_percent() {
@@ -96,6 +118,7 @@ echo "processor, a game running:       $(cpu_percent 10) % of one core (10 s)"
 "$probe" latency "$window" 20 460 0 364 960 Left Right | sed 's/^/key to changed frame: /' | tail -n1
 leave_game
 echo "processor, samples playing:      $(samples_cpu_percent) % of one core (two games begun and left, 11 s)"
+echo "processor, a sample, still screen: $(opening_sound_cpu_percent) % of one core (six opening sounds, 1.4 s each)"
 echo "peak memory:                     $(awk '/VmHWM/ { print $2, $3 }' "/proc/$krablo_pid/status")"
 stop
 

@@ -13,12 +13,17 @@ constexpr int64_t kShortestWaitMicros = 1000;
 // While the machine runs on without sleeping, its sound is taken at least this often in
 // machine time: well within the shortest queue a host keeps.
 constexpr Clocks kSoundPiece = ClocksFromMs(5);
+// Between two sleeps the machine runs its millisecond or two ahead in a few microseconds of the
+// wall clock, halting thousands of times: the host's input is looked for after each sleep, and
+// in a longer run without one this often.
+constexpr int64_t kInputLookMicros = 1000;
 
 }  // namespace
 
 void PacedLoop::Start(int64_t frame_period_micros) {
   frame_period_ = frame_period_micros;
   pacer_.Start(machine_.now(), adapter_.WallNow());
+  run_on_until_ = 0;
   PushPaceTick(machine_.now());
 }
 
@@ -31,26 +36,42 @@ void PacedLoop::PaceTick(Clocks when) {
 // host does not pace is woken only by what comes next.
 void PacedLoop::PushPaceTick(Clocks after) {
   machine_.scheduler().Cancel(pace_event_);
-  pace_event_ = machine_.scheduler().At(after + adapter_.PaceInterval(), [this](Clocks when) { PaceTick(when); });
+  pace_at_ = after + adapter_.PaceInterval();
+  pace_event_ = machine_.scheduler().At(pace_at_, [this](Clocks when) { PaceTick(when); });
 }
 
-// The program waits for what comes next: the wall clock is the machine's pace until then.
+// The program waits for what comes next: the wall clock is the machine's pace until then. A
+// pace tick that would come first is moved after it; one later than that stays where it is
+// (the sample player halts 22,000 times a second).
 void PacedLoop::BeforeTimePasses(Clocks now) {
-  const bool paced = adapter_.PacesWaits();
-  if (!paced) machine_.scheduler().Cancel(pace_event_);
+  const Clocks next = machine_.scheduler().NextTime().value_or(now);
+  if (adapter_.PacesWaits() || pace_at_ > next) {
+    WaitFor(next, true);
+    return;
+  }
+  machine_.scheduler().Cancel(pace_event_);
   WaitFor(machine_.scheduler().NextTime().value_or(now), true);
-  if (!paced) PushPaceTick(std::max(now, machine_.scheduler().NextTime().value_or(now)));
+  PushPaceTick(std::max(now, machine_.scheduler().NextTime().value_or(now)));
 }
 
+// Up to `run_on_until_` the machine was within its lead when the host last looked, and the
+// wall clock has only gone on since: it runs on without the host (the sample player halts a
+// few dozen times a millisecond, and the machine runs its lead in a few microseconds).
 void PacedLoop::WaitFor(Clocks target, bool program_waits) {
+  if (target < run_on_until_) return;
   for (;;) {
     const int64_t wall = adapter_.WallNow();
     pacer_.CatchUp(machine_.now(), wall);
     if (Serve(wall, program_waits)) return;
     const int64_t until_target = pacer_.WaitBefore(target, wall);
-    if (until_target < kShortestWaitMicros) return;
-    const int64_t wait = std::min(until_target, UntilNextLook(wall));
+    if (until_target < kShortestWaitMicros) {
+      run_on_until_ = pacer_.LatestDueBy(wall + Pacer::kLeadMicros + kShortestWaitMicros - 1);
+      return;
+    }
+    const int64_t sleep = std::max(until_target, int64_t{adapter_.ShortestSleepMs()} * 1000);
+    const int64_t wait = std::min(sleep, UntilNextLook(wall));
     PlaySound();
+    slept_ = true;
     adapter_.Wait(std::max(1, static_cast<int>(wait / 1000)), program_waits);
   }
 }
@@ -72,7 +93,10 @@ void PacedLoop::PlaySound() {
 // waits and a replay, whose events come at their times, gives it to the machine at the same
 // point of the program.
 bool PacedLoop::TakeInput(int64_t wall) {
-  if (hand_over_due_ || !adapter_.InputWaiting(wall)) return false;
+  if (hand_over_due_ || !InputLookDue(wall)) return false;
+  input_looked_at_ = wall;
+  slept_ = false;
+  if (!adapter_.InputWaiting(wall)) return false;
   hand_over_due_ = true;
   machine_.scheduler().At(machine_.now() + 1, [this](Clocks) {
     hand_over_due_ = false;
@@ -80,6 +104,8 @@ bool PacedLoop::TakeInput(int64_t wall) {
   });
   return true;
 }
+
+bool PacedLoop::InputLookDue(int64_t wall) const { return slept_ || wall - input_looked_at_ >= kInputLookMicros; }
 
 // The picture changes only while the machine runs, and it runs only while time passes; it is
 // looked at no more often than a frame can be shown (the sample player halts 22,000 times a

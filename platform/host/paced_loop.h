@@ -39,6 +39,10 @@ class HostAdapter {
   // Gives the processor up for `milliseconds`; where the program waits, back sooner when
   // input comes.
   virtual void Wait(int milliseconds, bool program_waits) = 0;
+  // The shortest sleep, in whole milliseconds. Longer than the machine's lead, it lets the
+  // machine fall behind the wall clock and catch up in one run, so that a program halting
+  // at the sample rate wakes the host once a sleep rather than once a millisecond.
+  virtual int ShortestSleepMs() { return 1; }
   virtual int64_t WallNow() { return WallMicros(); }
 };
 
@@ -67,6 +71,7 @@ class PacedLoop {
   bool Serve(int64_t wall, bool program_waits);
   void PlaySound();
   bool TakeInput(int64_t wall);
+  bool InputLookDue(int64_t wall) const;
   // A frame when the picture changed and one is due.
   void ShowPicture(int64_t wall, bool program_waits);
   bool LookDue(int64_t wall);
@@ -86,7 +91,11 @@ class PacedLoop {
   Clocks watched_at_ = 0;       // the machine time of the last look at the picture
   Clocks sound_taken_at_ = 0;   // the machine time the sound was last taken
   Scheduler::EventId pace_event_ = 0;
+  Clocks pace_at_ = 0;  // when the pace tick comes
   bool hand_over_due_ = false;
+  int64_t input_looked_at_ = 0;  // the wall time the host's input was last looked for
+  bool slept_ = true;            // the host slept since that look
+  Clocks run_on_until_ = 0;      // the machine may run on to here before the host looks again
 };
 
 }  // namespace platform

@@ -15,6 +15,11 @@ int64_t Pacer::DueAt(Clocks machine_time) const {
   return origin_wall_ + static_cast<int64_t>(since * 1000000 / (kPitHz * static_cast<Clocks>(speed_)));
 }
 
+Clocks Pacer::LatestDueBy(int64_t wall_micros) const {
+  const int64_t since = std::max<int64_t>(0, wall_micros - origin_wall_);
+  return origin_machine_ + static_cast<Clocks>(since) * kPitHz * static_cast<Clocks>(speed_) / 1000000;
+}
+
 bool Pacer::CatchUp(Clocks machine_time, int64_t wall_micros) {
   if (wall_micros - DueAt(machine_time) <= kStallMicros) return false;
   Start(machine_time, wall_micros);

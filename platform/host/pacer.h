@@ -19,6 +19,8 @@ class Pacer {
   // Machine time runs `speed` times faster than the wall clock from the next Start on.
   void SetSpeed(int speed) { speed_ = speed; }
   int64_t DueAt(Clocks machine_time) const;
+  // The latest machine time due by `wall_micros`.
+  Clocks LatestDueBy(int64_t wall_micros) const;
   // Moves the origin when the machine, at `machine_time`, lags a stall behind; true if it did.
   bool CatchUp(Clocks machine_time, int64_t wall_micros);
   // Microseconds to wait before the machine may run on to `target`; 0 to go on now.

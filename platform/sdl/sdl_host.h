@@ -56,6 +56,8 @@ class DesktopHost : public Host, public HostAdapter {
   // Hands the desktop's input and closes to the machine.
   void HandOver() override;
   void Wait(int milliseconds, bool program_waits) override;
+  // About the sound device's period: the queue's cushion holds twice that.
+  int ShortestSleepMs() override { return 4; }
 
  private:
   // The window or the display gone is the window's close, once; the display is not touched

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <vector>
 
@@ -36,7 +37,10 @@ class FakeHost : public Host, public HostAdapter {
   void Present(const RgbImage& /*frame*/, const std::vector<uint8_t>& /*fresh_rows*/) override {
     presented.push_back(wall);
   }
-  bool InputWaiting(int64_t /*wall_micros*/) override { return input_waits; }
+  bool InputWaiting(int64_t /*wall_micros*/) override {
+    ++input_looks;
+    return input_waits;
+  }
   void HandOver() override {
     handed_at.push_back(machine->now());
     input_waits = false;
@@ -47,17 +51,24 @@ class FakeHost : public Host, public HostAdapter {
     ++waits;
     if (sound_taken_at != machine->now()) ++sleeps_with_sound_left;
   }
-  int64_t WallNow() override { return wall; }
+  int64_t WallNow() override {
+    ++wall_reads;
+    return wall;
+  }
+  int ShortestSleepMs() override { return shortest_sleep_ms; }
 
   PacedLoop* loop = nullptr;
   Machine* machine = nullptr;
-  int64_t wall = 5000000;
+  int64_t wall = 5000000;  // the fixture's kWallAtStart
   int64_t waited = 0;  // microseconds the loop gave up
   int waits = 0;
   int sound_takes = 0;
   Clocks sound_taken_at = 0;
   int sleeps_with_sound_left = 0;  // the machine had made sound that was not taken yet
   bool input_waits = false;
+  int shortest_sleep_ms = 1;
+  int input_looks = 0;
+  int wall_reads = 0;
   std::vector<int64_t> presented;  // the wall time of each frame
   std::vector<Clocks> handed_at;   // the machine time of each hand-over
 };
@@ -67,7 +78,20 @@ class PacedLoopTest : public ::testing::Test {
   PacedLoopTest() {
     host.loop = &loop;
     host.machine = &machine;
+    started_at = machine.now();
     loop.Start(kFramePeriod);
+  }
+
+  // Milliseconds the machine is ahead of the wall clock (behind: below 0).
+  double MsAhead() const {
+    return MsFromClocks(machine.now() - started_at) - static_cast<double>(host.wall - kWallAtStart) / 1000;
+  }
+
+  // The sample player's rate: timer 0 interrupts about 22,000 times a second.
+  static void TimeSamples() {
+    OutPort(0x43, 0x34);  // timer 0, low then high byte, rate generator
+    OutPort(0x40, 54);
+    OutPort(0x40, 0);
   }
 
   // As the program sets it: through the BIOS, whose call takes time.
@@ -88,9 +112,11 @@ class PacedLoopTest : public ::testing::Test {
     }
   }
 
+  static constexpr int64_t kWallAtStart = 5000000;
   FakeHost host;
   Machine machine{MachineConfig{}, host};
   PacedLoop loop{machine, host};
+  Clocks started_at = 0;
 };
 
 // A picture changing every millisecond reaches the screen once a frame, never faster, and
@@ -145,19 +171,43 @@ TEST_F(PacedLoopTest, AStallIsLetOffNotRaced) {
 }
 
 // The sample player halts 22,000 times a second: the machine still keeps the wall clock's
-// pace, yet the host sleeps in a few long waits and takes the sound in pieces, not at every
-// halt.
+// pace, yet the host sleeps in a few long waits, takes the sound in pieces, and looks at the
+// wall clock and for input a few times a sleep, not at every halt.
 TEST_F(PacedLoopTest, AProgramHaltingAtTheSampleRateIsServedInPieces) {
-  OutPort(0x43, 0x34);  // timer 0, low then high byte, rate generator
-  OutPort(0x40, 54);    // about 22 kHz
-  OutPort(0x40, 0);
+  TimeSamples();
   const Clocks start = machine.now();
   host.waited = 0;
+  host.waits = 0;
+  host.input_looks = 0;
+  host.wall_reads = 0;
   while (machine.now() - start < ClocksFromMs(100)) Halt();
   EXPECT_GE(host.waited, 90000);
   EXPECT_LE(host.waited, 105000);
   EXPECT_LE(host.waits, 100) << "waits in 100 ms: none shorter than a millisecond";
   EXPECT_LE(host.sound_takes, 120) << "takes of the sound in 100 ms: one a sleep and one each 5 ms";
+  EXPECT_EQ(host.sleeps_with_sound_left, 0);
+  EXPECT_LE(host.input_looks, host.waits + 1) << "looks for input in 100 ms";
+  EXPECT_LE(host.wall_reads, 3 * host.waits) << "looks at the wall clock in 100 ms";
+}
+
+// Sleeps longer than the machine's lead wake the host once a sleep while samples play; the
+// machine still never gets more than two milliseconds ahead of the wall clock, and catches up
+// after each sleep.
+TEST_F(PacedLoopTest, LongSleepsWakeTheHostOnceASleepAndKeepTheMachineWithinItsLead) {
+  host.shortest_sleep_ms = 4;
+  TimeSamples();
+  const Clocks start = machine.now();
+  host.waits = 0;
+  double most_ahead = MsAhead(), most_behind = MsAhead();
+  while (machine.now() - start < ClocksFromMs(100)) {
+    Halt();
+    most_ahead = std::max(most_ahead, MsAhead());
+    most_behind = std::min(most_behind, MsAhead());
+  }
+  EXPECT_LE(most_ahead, 2.05) << "ms ahead: the lead, and the sample handler's own work";
+  EXPECT_GE(most_behind, -2.1) << "ms behind: a sleep less the lead, and a halt";
+  EXPECT_GE(host.waits, 22) << "sleeps in 100 ms";
+  EXPECT_LE(host.waits, 27) << "sleeps in 100 ms";
   EXPECT_EQ(host.sleeps_with_sound_left, 0);
 }
 

@@ -29,6 +29,21 @@ TEST(PacerTest, OnlyAStallMovesTheOrigin) {
   EXPECT_NEAR(pacer.WaitBefore(ClocksFromMs(55), 151000), 4000, 1);
 }
 
+// At any speed, the latest machine time due by a wall time is due at most a microsecond before it.
+TEST(PacerTest, TheLatestTimeDueByAWallTimeIsDueThen) {
+  for (const int speed : {1, 3}) {
+    Pacer pacer;
+    pacer.SetSpeed(speed);
+    pacer.Start(ClocksFromMs(1000), 5000000);
+    for (const int64_t wall : {5000000, 5000001, 5000999, 5123457}) {
+      const Clocks latest = pacer.LatestDueBy(wall);
+      EXPECT_LE(pacer.DueAt(latest), wall) << "speed " << speed << ", wall " << wall;
+      EXPECT_GE(pacer.DueAt(latest), wall - 1) << "speed " << speed << ", wall " << wall;
+    }
+    EXPECT_EQ(pacer.LatestDueBy(4000000), ClocksFromMs(1000)) << "before the origin";
+  }
+}
+
 // Reads the window's words into fresh options; the error is empty when they were taken.
 DesktopOptions Parse(std::vector<const char*> words, std::string& error) {
   words.insert(words.begin(), "krablo");
