@@ -2,25 +2,19 @@
 // The web page as the hall serves it, under the hall's Content-Security-Policy: the title is
 // drawn, a key starts a game and its sound, and the browser reports no violation of the policy.
 import assert from 'node:assert/strict';
-import { existsSync } from 'node:fs';
 import { join } from 'node:path';
 import { test } from 'node:test';
 
-import { Browser, findChromium, pixel } from './browser.mjs';
-import { hallProgram as hall, startHall } from './hall_server.mjs';
+import { findChromium, pixel } from './browser.mjs';
+import { withHallAndBrowser } from './hall_server.mjs';
 
 const root = join(import.meta.dirname ?? new URL('.', import.meta.url).pathname, '../..');
 const page = process.env.KRABLO_WEB_PAGE || join(root, 'build-web');
 const chromium = findChromium();
 const skip = !chromium && !process.env.CI ? 'no chromium (Debian: chromium)' : false;
 
-test('the page served by the hall plays under its policy', { skip, timeout: 60000 }, async () => {
-  assert.ok(chromium, 'chromium is not installed');
-  assert.ok(existsSync(join(page, 'index.html')), `no page in ${page}: run scripts/web first`);
-  assert.ok(existsSync(hall), `no ${hall}: build krablo-hall, or name it in KRABLO_HALL`);
-  const server = await startHall(page);
-  const browser = await Browser.launch(chromium);
-  try {
+test('the page served by the hall plays under its policy', { skip, timeout: 60000 }, () =>
+  withHallAndBrowser(chromium, page, async (server, browser) => {
     // Every violation the page meets, as the page itself hears of it.
     await browser.send('Page.addScriptToEvaluateOnNewDocument', { source: `window.krabloViolations = [];
       document.addEventListener('securitypolicyviolation', (e) =>
@@ -35,8 +29,4 @@ test('the page served by the hall plays under its policy', { skip, timeout: 6000
       'the play screen after Enter');
     await browser.waitFor('(Module.krablo.audio || {}).node != null', 5000, 'the sound\'s audio thread');
     assert.deepEqual(await browser.evaluate('window.krabloViolations'), []);
-  } finally {
-    await browser.close();
-    await server.stop();
-  }
-});
+  }));

@@ -1,10 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // A real krablo-hall for the page's tests: on a free loopback port, with a data folder of its
 // own that goes with it.
+import assert from 'node:assert/strict';
 import { spawn } from 'node:child_process';
-import { mkdtempSync, rmSync } from 'node:fs';
+import { existsSync, mkdtempSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join, resolve as absolute } from 'node:path';
+
+import { Browser } from './browser.mjs';
 
 const root = join(import.meta.dirname ?? new URL('.', import.meta.url).pathname, '../..');
 // Absolute, so that a test may start the runner beside it from a folder of its own.
@@ -31,4 +34,20 @@ export async function startHall(site, more = []) {
     rmSync(data, { recursive: true, force: true });
   };
   return { url, stop };
+}
+
+// `body(hall, browser)` with a hall serving the page in `site` (with the options `more`) and a
+// browser, both closed whatever happens.
+export async function withHallAndBrowser(chromium, site, body, more = []) {
+  assert.ok(chromium, 'chromium is not installed');
+  assert.ok(existsSync(join(site, 'index.html')), `no page in ${site}: run scripts/web first`);
+  assert.ok(existsSync(hallProgram), `no ${hallProgram}: build krablo-hall, or name it in KRABLO_HALL`);
+  const hall = await startHall(site, more);
+  const browser = await Browser.launch(chromium);
+  try {
+    await body(hall, browser);
+  } finally {
+    await browser.close();
+    await hall.stop();
+  }
 }

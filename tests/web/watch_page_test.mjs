@@ -4,12 +4,12 @@
 // the machine time the page held still at; the player's own score file is left as it was; a
 // pause holds the machine's time; a game that cannot be had says so under the picture.
 import assert from 'node:assert/strict';
-import { existsSync, mkdirSync, readFileSync, writeFileSync } from 'node:fs';
+import { mkdirSync, readFileSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { test } from 'node:test';
 
-import { Browser, findChromium } from './browser.mjs';
-import { hallProgram as hall, startHall } from './hall_server.mjs';
+import { findChromium } from './browser.mjs';
+import { hallProgram as hall, withHallAndBrowser } from './hall_server.mjs';
 import { runnerShot } from './runner_shot.mjs';
 
 const root = join(import.meta.dirname ?? new URL('.', import.meta.url).pathname, '../..');
@@ -74,19 +74,8 @@ async function submit(url, recording) {
 
 // A hall serving the page, and a browser; `body` gets both and the games of the two-game session.
 function withHall(body) {
-  return async () => {
-    assert.ok(chromium, 'chromium is not installed');
-    assert.ok(existsSync(join(page, 'index.html')), `no page in ${page}: run scripts/web first`);
-    assert.ok(existsSync(hall), `no ${hall}: build krablo-hall, or name it in KRABLO_HALL`);
-    const server = await startHall(page);
-    const browser = await Browser.launch(chromium);
-    try {
-      await body(server.url, browser, await submit(server.url, twoGames));
-    } finally {
-      await browser.close();
-      await server.stop();
-    }
-  };
+  return () => withHallAndBrowser(chromium, page, async (server, browser) =>
+    body(server.url, browser, await submit(server.url, twoGames)));
 }
 
 test('a watched game ends on its table as the runner replays it, the player\'s scores untouched', { skip, timeout: 180000 },
