@@ -11,7 +11,7 @@ import { join } from 'node:path';
 import { test } from 'node:test';
 
 import { Browser, findChromium, pixel, serve } from './browser.mjs';
-import { hallProgram, startHall } from './hall_server.mjs';
+import { startHall, withHallAndBrowser } from './hall_server.mjs';
 
 const page = process.env.KRABLO_WEB_PAGE || join(import.meta.dirname ?? new URL('.', import.meta.url).pathname, '../../build-web');
 const shots = process.env.KRABLO_WEB_SHOTS || join(tmpdir(), 'krablo-web-shots');
@@ -103,12 +103,8 @@ function saveShot(name, png) {
 
 const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
 
-test('each game the page sends is verified, ranked, and on the board and the hall page', { skip, timeout: 240000 }, async () => {
-  ready();
-  assert.ok(existsSync(hallProgram), `no ${hallProgram}: build krablo-hall, or name it in KRABLO_HALL`);
-  const hall = await startHall(page);
-  const browser = await Browser.launch(chromium);
-  try {
+test('each game the page sends is verified, ranked, and on the board and the hall page', { skip, timeout: 240000 }, () =>
+  withHallAndBrowser(chromium, page, async (hall, browser) => {
     await openPage(browser, hall.url);
     await browser.evaluate(timeSends);
     assert.ok(await browser.evaluate("document.getElementById('send').hidden"), 'no button before a game has ended');
@@ -144,11 +140,7 @@ test('each game the page sends is verified, ranked, and on the board and the hal
     await browser.open(`${hall.url}hall`);
     await browser.waitFor("document.readyState === 'complete' && document.querySelector('h1') !== null", 5000, 'the hall page');
     saveShot('hall-board.png', await browser.screenshot());
-  } finally {
-    await browser.close();
-    await hall.stop();
-  }
-});
+  }));
 
 test('a send the hall refuses, or cannot reach, says why and keeps the button', { skip, timeout: 120000 }, async () => {
   ready();
@@ -190,11 +182,8 @@ test('a page on a plain file server never offers the game', { skip, timeout: 120
   }
 });
 
-test('the day\'s game deals every load the same pieces and counts on the day\'s board', { skip, timeout: 120000 }, async () => {
-  ready();
-  const hall = await startHall(page);
-  const browser = await Browser.launch(chromium);
-  try {
+test('the day\'s game deals every load the same pieces and counts on the day\'s board', { skip, timeout: 120000 }, () =>
+  withHallAndBrowser(chromium, page, async (hall, browser) => {
     const { today } = await getJson(`${hall.url}api/`);
     await openPage(browser, `${hall.url}?daily`);
     const seed = await browser.evaluate(seedLine);
@@ -215,8 +204,4 @@ test('the day\'s game deals every load the same pieces and counts on the day\'s 
     assert.equal(game.daily, today);
     assert.equal(said, `This is the day's game of ${today}. Verified: ${ordinal(game.rank)} on the board with CrushMode off, ` +
       `${game.score} points. ${ordinal(game.daily_rank)} on the board of the day ${today}.`);
-  } finally {
-    await browser.close();
-    await hall.stop();
-  }
-});
+  }));
