@@ -14,13 +14,13 @@
 #include "hall/recording.h"
 #include "platform/daily_game.h"
 #include "platform/program_options.h"
+#include "scores/score_file.h"
 
 namespace hall {
 namespace {
 
 using nlohmann::json;
 
-constexpr size_t kScoreFileBytes = 476;
 constexpr int64_t kLongestBoard = 100;
 constexpr int64_t kDefaultBoard = 20;
 constexpr size_t kHallRows = 50;

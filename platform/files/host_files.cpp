@@ -7,6 +7,9 @@
 
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 
 namespace platform::files {
 namespace {
@@ -88,6 +91,16 @@ bool WriteOutputFile(const std::string& path, const std::vector<uint8_t>& bytes,
   const int closing_error = std::fclose(file) == 0 ? 0 : errno;
   if (written && closing_error != 0) error = Reason(closing_error);
   return written && closing_error == 0;
+}
+
+std::optional<std::string> RegularFileBytes(const std::string& path) {
+  std::error_code failure;
+  if (!std::filesystem::is_regular_file(path, failure)) return std::nullopt;
+  std::ifstream file(path, std::ios::binary);
+  if (!file) return std::nullopt;
+  std::ostringstream bytes;
+  bytes << file.rdbuf();
+  return bytes.str();
 }
 
 }  // namespace platform::files

@@ -4,6 +4,7 @@
 #pragma once
 #include <cstdint>
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,10 @@ std::FILE* OpenInput(const std::string& path, std::string& error);
 // whatever name `path` gives it. Null with `error` on failure, and nothing changed.
 std::FILE* OpenOutput(const std::string& path, bool regular_only, std::string& error,
                       const std::string& kept_apart = {});
+
+// The whole of a regular file, or nullopt when there is none at `path` or it cannot be read
+// (a terminal or a FIFO would never end).
+std::optional<std::string> RegularFileBytes(const std::string& path);
 
 // Writes a shot or a dump whole, to a regular file or a terminal.
 bool WriteOutputFile(const std::string& path, const std::vector<uint8_t>& bytes, std::string& error);

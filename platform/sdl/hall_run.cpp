@@ -6,10 +6,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <system_error>
 
+#include "platform/files/host_files.h"
 #include "platform/hall_client/curl_post.h"
 #include "platform/hall_client/session_body.h"
 
@@ -45,16 +44,6 @@ std::string RunName(std::time_t began, long process) {
   return text;
 }
 
-std::optional<std::string> FileBytes(const std::string& path) {
-  std::error_code failure;
-  if (!std::filesystem::is_regular_file(path, failure)) return std::nullopt;
-  std::ifstream file(path, std::ios::binary);
-  if (!file) return std::nullopt;
-  std::ostringstream bytes;
-  bytes << file.rdbuf();
-  return bytes.str();
-}
-
 std::optional<HallRunSetup> PrepareHallRun(const std::string& sessions_url, const std::string& record, bool daily,
                                            const std::string& score_file, std::string& error) {
   const std::string run_name = RunName(std::time(nullptr), static_cast<long>(getpid()));
@@ -63,7 +52,8 @@ std::optional<HallRunSetup> PrepareHallRun(const std::string& sessions_url, cons
     error = "no folder for the hall's outbox: neither XDG_STATE_HOME nor HOME is set";
     return std::nullopt;
   }
-  HallRunSetup setup{sessions_url, record, FileBytes(score_file), daily, hall_client::Outbox(places->outbox), run_name};
+  HallRunSetup setup{sessions_url, record, files::RegularFileBytes(score_file), daily, hall_client::Outbox(places->outbox),
+                     run_name};
   std::error_code failure;
   if (!record.empty() && std::filesystem::exists(record, failure) && !std::filesystem::is_regular_file(record, failure)) {
     error = "the run sent to a hall is recorded to a plain file, not to " + record;
@@ -91,7 +81,7 @@ void HallRun::GameOver() {
   // the file either. The recorder writes each line whole and at once, so the file holds the
   // run up to a moment at or after the game over.
   sender_.Send([path = setup_.recording, start_hst = setup_.start_hst, daily = setup_.daily]() -> std::optional<std::string> {
-    const std::optional<std::string> recording = FileBytes(path);
+    const std::optional<std::string> recording = files::RegularFileBytes(path);
     if (!recording) {
       Say("cannot read the recording " + path + ": the game is not sent");
       return std::nullopt;

@@ -23,10 +23,6 @@ std::optional<HallPlaces> HallPlacesFor(const std::string& run_name, const char*
 // The run's name in the outbox and of its recording: when it began (UTC), and its process.
 std::string RunName(std::time_t began, long process);
 
-// A regular file's bytes, or nullopt when it cannot be read (a score file that is not there)
-// or is no regular file (a terminal, which would never end).
-std::optional<std::string> FileBytes(const std::string& path);
-
 struct HallRunSetup {
   std::string sessions_url;  // see hall_client::SessionsUrl
   std::string recording;     // the file the run is recorded to
