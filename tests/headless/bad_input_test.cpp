@@ -169,7 +169,9 @@ TEST(Signals, AreAnsweredAtOnceWhateverTheScriptHolds) {
     const pid_t pid = Spawn(scratch.path(), {"--script", from_pipe ? "-" : big}, out_fd, none, ends[0]);
     close(out_fd);
     close(ends[0]);
-    usleep(300000);
+    // Long before the script's end; and the moves taken until the close are answered as the
+    // program leaves, so a later close measures them more than the close itself.
+    usleep(100000);
     const auto signalled = std::chrono::steady_clock::now();
     kill(pid, SIGTERM);
     // A runner that does not answer is ended after a while, so that the test ends too.
