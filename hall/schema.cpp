@@ -18,7 +18,7 @@ const char* const kMigrations[] = {
     " level BIGINT NOT NULL, crushed BIGINT NOT NULL, keys BIGINT NOT NULL,"
     " crush BIGINT NOT NULL CHECK (crush IN (0, 1)), start_level BIGINT NOT NULL, start_height BIGINT NOT NULL,"
     " started_ms {real} NOT NULL, ended_ms {real} NOT NULL);"
-    // The board reads this index in order, and a game's rank counts the entries before it here.
+    // The board reads this index in order, and a game's rank counts its ties here.
     "CREATE INDEX games_board ON games (crush, score DESC, id);"
     "CREATE INDEX games_session ON games (session, id);",
     // A game sent again in a longer recording of its run is known by its digest and stored once;
@@ -32,6 +32,12 @@ const char* const kMigrations[] = {
     "CREATE TABLE session_games (session BIGINT NOT NULL REFERENCES sessions(id),"
     " game BIGINT NOT NULL REFERENCES games(id), PRIMARY KEY (session, game));"
     "INSERT INTO session_games (session, game) SELECT session, id FROM games;",
+    // How many games of each CrushMode hold each score: a rank adds up the scores above it, one
+    // row a score, rather than stepping over every game above it (and a board's many games of
+    // the same score, the newest game over all of them).
+    "CREATE TABLE board_scores (crush BIGINT NOT NULL, score BIGINT NOT NULL, games BIGINT NOT NULL,"
+    " PRIMARY KEY (crush, score));"
+    "INSERT INTO board_scores (crush, score, games) SELECT crush, score, COUNT(*) FROM games GROUP BY crush, score;",
 };
 
 struct Word {
@@ -48,14 +54,17 @@ constexpr Word kWords[] = {
 #define HALL_GAME_COLUMNS                                                                              \
   "g.id, g.session, g.name, g.score, g.lines, g.level, g.crushed, g.keys, g.crush, g.start_level,"    \
   " g.start_height, g.started_ms, g.ended_ms, g.day"
-// A game's rank: the games of its CrushMode before it on the board, read from games_board as
-// two ranges (higher scores; the same score sent earlier), so that each count reads only the
-// entries before the game, not every game of the board.
-#define HALL_RANK                                                                                 \
-  ", (SELECT COUNT(*) FROM games AS o WHERE o.crush = g.crush AND o.score > g.score)"              \
-  " + (SELECT COUNT(*) FROM games AS o WHERE o.crush = g.crush AND o.score = g.score AND o.id < g.id) + 1"
-// Its rank on its day's board, read from games_day_board in the same way; none for a game of
-// no day.
+// A game's rank: the games of its CrushMode with higher scores, added up by score, and those of
+// its own score less the ones sent after it (few for a game just stored, where a count of the
+// ones before it would step over every tie). The sum is cast, as PostgreSQL's is NUMERIC.
+#define HALL_RANK                                                                                   \
+  ", CAST((SELECT COALESCE(SUM(b.games), 0) FROM board_scores AS b WHERE b.crush = g.crush"          \
+  " AND b.score > g.score)"                                                                          \
+  " + (SELECT b.games FROM board_scores AS b WHERE b.crush = g.crush AND b.score = g.score)"         \
+  " - (SELECT COUNT(*) FROM games AS o WHERE o.crush = g.crush AND o.score = g.score AND o.id > g.id)" \
+  " AS BIGINT)"
+// Its rank on its day's board, read from games_day_board as two ranges (higher scores; the same
+// score sent earlier), which hold one day's games at most; none for a game of no day.
 #define HALL_DAILY_RANK                                                                                   \
   ", CASE WHEN g.day IS NULL THEN NULL ELSE"                                                              \
   " (SELECT COUNT(*) FROM games AS o WHERE o.day = g.day AND o.crush = g.crush AND o.score > g.score)"    \
@@ -74,7 +83,10 @@ constexpr std::array<const char*, kQueryCount> kQueries = {
     "INSERT INTO games (session, name, score, lines, level, crushed, keys, crush, start_level, start_height,"
     " started_ms, ended_ms, digest, day) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"
     " ON CONFLICT (digest) DO NOTHING RETURNING id",
+    "INSERT INTO board_scores (crush, score, games) VALUES (?, ?, 1)"
+    " ON CONFLICT (crush, score) DO UPDATE SET games = board_scores.games + 1",
     "INSERT INTO session_games (session, game) VALUES (?, ?) ON CONFLICT DO NOTHING",
+    "SELECT id FROM games WHERE digest = ?",
     "SELECT " HALL_GAME_COLUMNS HALL_RANK HALL_DAILY_RANK " FROM games AS g WHERE g.digest = ?",
     "SELECT " HALL_GAME_COLUMNS HALL_RANK HALL_DAILY_RANK
     " FROM session_games AS s JOIN games AS g ON g.id = s.game WHERE s.session = ? ORDER BY g.id",

@@ -18,7 +18,9 @@ enum class Query {
   InsertGame,       // session, name, score, lines, level, crushed, keys, crush, start_level,
                     // start_height, started_ms, ended_ms, digest, day -> id, or no row when the
                     // digest is there
+  CountScore,       // crush, score: one more game holds the score
   LinkGame,         // session, game: the session holds the game
+  GameIdByDigest,   // digest -> id
   GameByDigest,     // digest -> a game with ranks
   SessionGames,     // session -> the games it holds, with ranks
   Board,            // crush, limit, offset -> games in board order, ranked by the day
@@ -26,7 +28,7 @@ enum class Query {
   GameById,         // id -> a game with ranks
   SessionById,      // id -> recording, start_hst
 };
-constexpr size_t kQueryCount = 10;
+constexpr size_t kQueryCount = 12;
 
 // The statement's text with `?` for each value; PostgreSQL numbers them.
 std::string QueryText(Query query, Dialect dialect);

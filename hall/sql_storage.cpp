@@ -116,19 +116,28 @@ class SqlStorage : public Storage {
     bool any_new = false;
     for (const Game& g : games) any_new = InsertGame(id, g) || any_new;
     if (!any_new) return Answer(games.empty() ? 0 : GameByDigest(games.back().digest).session, games);
-    for (const Game& g : games) db_->Run(Query::LinkGame, {Value::Of(id), Value::Of(GameByDigest(g.digest).id)});
+    for (const Game& g : games) db_->Run(Query::LinkGame, {Value::Of(id), Value::Of(GameIdByDigest(g.digest))});
     return {id, true, {}};
   }
 
   // Whether the game was new; one stored before under its digest is left as it was.
   bool InsertGame(int64_t session, const Game& g) {
     if (g.digest.empty()) throw std::logic_error("a game to store needs its digest");
-    return !db_->Run(Query::InsertGame,
-                     {Value::Of(session), Value::Of(g.name), Value::Of(g.score), Value::Of(g.lines),
-                      Value::Of(g.level), Value::Of(g.crushed), Value::Of(g.keys), Value::Of(int64_t{g.crush}),
-                      Value::Of(g.start_level), Value::Of(g.start_height), Value::Of(g.started_ms),
-                      Value::Of(g.ended_ms), Value::Of(g.digest), IntegerOrNull(g.day)})
-                .empty();
+    const bool inserted =
+        !db_->Run(Query::InsertGame,
+                  {Value::Of(session), Value::Of(g.name), Value::Of(g.score), Value::Of(g.lines), Value::Of(g.level),
+                   Value::Of(g.crushed), Value::Of(g.keys), Value::Of(int64_t{g.crush}), Value::Of(g.start_level),
+                   Value::Of(g.start_height), Value::Of(g.started_ms), Value::Of(g.ended_ms), Value::Of(g.digest),
+                   IntegerOrNull(g.day)})
+             .empty();
+    if (inserted) db_->Run(Query::CountScore, {Value::Of(int64_t{g.crush}), Value::Of(g.score)});
+    return inserted;
+  }
+
+  int64_t GameIdByDigest(const std::string& digest) {
+    const std::vector<Row> rows = db_->Run(Query::GameIdByDigest, {Value::Of(digest)});
+    if (rows.empty()) throw std::runtime_error("a game stored is not found");
+    return rows[0][0].integer;
   }
 
   Game GameByDigest(const std::string& digest) {

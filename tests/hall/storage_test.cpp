@@ -141,6 +141,9 @@ TEST_P(Storage, RanksTiesToTheEarlierGameAndPagesTheBoard) {
   EXPECT_EQ(page[1].rank, 4);
   EXPECT_TRUE(storage->Board(false, std::nullopt, 10, 5).empty());
   EXPECT_EQ(storage->Board(true, std::nullopt, 10, 0).at(0).rank, 1);
+  const hall::StoredSession tie = storage->AddSession("tie", SessionOf("tie"), {GameOf(5)});
+  EXPECT_EQ(tie.games.at(0).rank, 5) << "a new game ranks after every game of its score";
+  EXPECT_EQ(storage->FindGame(board[3].id)->rank, 4);
 }
 
 TEST_P(Storage, KeepsWhatItWasGivenByteForByte) {
@@ -172,7 +175,9 @@ TEST_P(Storage, StoresNothingOfASessionWhoseGameIsRefused) {
                std::runtime_error);
   EXPECT_FALSE(storage->FindSession("bad"));
   EXPECT_TRUE(storage->Board(false, std::nullopt, 10, 0).empty());
-  EXPECT_TRUE(storage->AddSession("bad", SessionOf("rec"), {GameOf(10)}).created) << "the digest is free again";
+  const hall::StoredSession again = storage->AddSession("bad", SessionOf("rec"), {GameOf(10)});
+  EXPECT_TRUE(again.created) << "the digest is free again";
+  EXPECT_EQ(again.games.at(0).rank, 1) << "the refused game is not counted on the board";
 }
 
 TEST_P(Storage, TwoConnectionsShareOneBoardAndOneSchema) {
@@ -254,6 +259,9 @@ TEST_P(Storage, MovesAVersionOneDatabaseOnKeepingItsGames) {
   ASSERT_EQ(board.size(), 2u);
   EXPECT_EQ(board[1].name, "Old");
   EXPECT_EQ(old->Board(false, kDay, 10, 0).size(), 1u);
+  EXPECT_EQ(old->AddSession("tie", SessionOf("t"), {GameOf(70)}).games.at(0).rank, 3)
+      << "the games kept count on the board";
+  EXPECT_EQ(old->FindGame(board[1].id)->rank, 2);
 }
 
 INSTANTIATE_TEST_SUITE_P(Databases, Storage, ::testing::Values("sqlite", "postgresql"),
