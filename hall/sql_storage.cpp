@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The storage written once over either database: one lock around each call (a database
 // connection serves one statement at a time) and one transaction for each session stored.
+#include <algorithm>
 #include <mutex>
 #include <stdexcept>
 
@@ -113,9 +114,12 @@ class SqlStorage : public Storage {
       return *before;
     }
     const int64_t id = inserted[0][0].integer;
-    bool any_new = false;
-    for (const Game& g : games) any_new = InsertGame(id, g) || any_new;
-    if (!any_new) return Answer(games.empty() ? 0 : GameByDigest(games.back().digest).session, games);
+    std::vector<std::pair<bool, int64_t>> new_scores;
+    for (const Game& g : games) {
+      if (InsertGame(id, g)) new_scores.emplace_back(g.crush, g.score);
+    }
+    if (new_scores.empty()) return Answer(games.empty() ? 0 : GameByDigest(games.back().digest).session, games);
+    CountScores(std::move(new_scores));
     for (const Game& g : games) db_->Run(Query::LinkGame, {Value::Of(id), Value::Of(GameIdByDigest(g.digest))});
     return {id, true, {}};
   }
@@ -123,15 +127,21 @@ class SqlStorage : public Storage {
   // Whether the game was new; one stored before under its digest is left as it was.
   bool InsertGame(int64_t session, const Game& g) {
     if (g.digest.empty()) throw std::logic_error("a game to store needs its digest");
-    const bool inserted =
-        !db_->Run(Query::InsertGame,
-                  {Value::Of(session), Value::Of(g.name), Value::Of(g.score), Value::Of(g.lines), Value::Of(g.level),
-                   Value::Of(g.crushed), Value::Of(g.keys), Value::Of(int64_t{g.crush}), Value::Of(g.start_level),
-                   Value::Of(g.start_height), Value::Of(g.started_ms), Value::Of(g.ended_ms), Value::Of(g.digest),
-                   IntegerOrNull(g.day)})
-             .empty();
-    if (inserted) db_->Run(Query::CountScore, {Value::Of(int64_t{g.crush}), Value::Of(g.score)});
-    return inserted;
+    return !db_->Run(Query::InsertGame,
+                     {Value::Of(session), Value::Of(g.name), Value::Of(g.score), Value::Of(g.lines),
+                      Value::Of(g.level), Value::Of(g.crushed), Value::Of(g.keys), Value::Of(int64_t{g.crush}),
+                      Value::Of(g.start_level), Value::Of(g.start_height), Value::Of(g.started_ms),
+                      Value::Of(g.ended_ms), Value::Of(g.digest), IntegerOrNull(g.day)})
+                .empty();
+  }
+
+  // Each transaction takes the rows of the scores it counts in the same order, so that two
+  // servers storing games of the same scores wait for each other rather than deadlock.
+  void CountScores(std::vector<std::pair<bool, int64_t>> scores) {
+    std::sort(scores.begin(), scores.end());
+    for (const auto& [crush, score] : scores) {
+      db_->Run(Query::CountScore, {Value::Of(int64_t{crush}), Value::Of(score)});
+    }
   }
 
   int64_t GameIdByDigest(const std::string& digest) {

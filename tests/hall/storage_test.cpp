@@ -5,7 +5,9 @@
 #include <libpq-fe.h>
 #include <sqlite3.h>
 
+#include <atomic>
 #include <stdexcept>
+#include <thread>
 
 #include "hall/schema.h"
 #include "hall/storage.h"
@@ -16,7 +18,7 @@ namespace {
 
 // A game of its own: each is given a digest no other has.
 hall::Game GameOf(int64_t score, bool crush = false, std::string name = "Ann") {
-  static int games_made = 0;
+  static std::atomic<int> games_made = 0;
   hall::Game g;
   g.digest = "game " + std::to_string(++games_made);
   g.name = std::move(name);
@@ -188,6 +190,27 @@ TEST_P(Storage, TwoConnectionsShareOneBoardAndOneSchema) {
   ASSERT_EQ(board.size(), 2u);
   EXPECT_EQ(board[0].score, 6);
   EXPECT_FALSE(other->AddSession("d0", SessionOf("d0"), {GameOf(99)}).created) << "the same session from elsewhere";
+}
+
+TEST_P(Storage, TwoServersStoringGamesOfTheSameScoresAtOnceBothStoreThem) {
+  const std::unique_ptr<hall::Storage> other = Open();
+  constexpr int kSessions = 100;
+  // Each stores the same scores in the opposite order of the other.
+  const auto store = [](hall::Storage& server_storage, const std::string& server, std::vector<int64_t> scores) {
+    for (int i = 0; i < kSessions; ++i) {
+      const std::string digest = server + std::to_string(i);
+      std::vector<hall::Game> games;
+      for (const int64_t score : scores) games.push_back(GameOf(score));
+      server_storage.AddSession(digest, SessionOf(digest), games);
+    }
+  };
+  std::thread one([&] { EXPECT_NO_THROW(store(*storage, "one", {1, 2, 3, 4})); });
+  std::thread two([&] { EXPECT_NO_THROW(store(*other, "two", {4, 3, 2, 1})); });
+  one.join();
+  two.join();
+  const std::vector<hall::Game> last = storage->Board(false, std::nullopt, 1, 8 * kSessions - 1);
+  ASSERT_EQ(last.size(), 1u);
+  EXPECT_EQ(storage->FindGame(last[0].id)->rank, 8 * kSessions);
 }
 
 TEST_P(Storage, StoresAGameSentAgainInALongerSessionOnceAndAnswersItAsStored) {
