@@ -68,12 +68,23 @@ void PacedLoop::WaitFor(Clocks target, bool program_waits) {
       run_on_until_ = pacer_.LatestDueBy(wall + Pacer::kLeadMicros + kShortestWaitMicros - 1);
       return;
     }
-    const int64_t sleep = std::max(until_target, int64_t{adapter_.ShortestSleepMs()} * 1000);
-    const int64_t wait = std::min(sleep, UntilNextLook(wall));
     PlaySound();
+    const int64_t sleep = SleepLength(until_target);
+    ShowPicture(wall, program_waits, sleep);
+    const int64_t wait = std::min(sleep, UntilNextLook(wall));
     slept_ = true;
     adapter_.Wait(std::max(1, static_cast<int>(wait / 1000)), program_waits);
   }
+}
+
+// While sound plays the host sleeps as long as its queue allows, and no longer unless the
+// program waits longer still (the machine cannot make its sound ahead of its time): the
+// machine falls behind by that much, and the host wakes about once a period of the sound
+// device rather than once a shortest sleep.
+int64_t PacedLoop::SleepLength(int64_t until_target) {
+  const int64_t room = adapter_.SoundRoomMicros();
+  const int64_t shortest = room == HostAdapter::kNoSoundQueued ? int64_t{adapter_.ShortestSleepMs()} * 1000 : room;
+  return std::max(until_target, shortest);
 }
 
 bool PacedLoop::Serve(int64_t wall, bool program_waits) {
@@ -111,10 +122,12 @@ bool PacedLoop::InputLookDue(int64_t wall) const { return slept_ || wall - input
 // looked at no more often than a frame can be shown (the sample player halts 22,000 times a
 // second), and compared whole only when the machine marked it written, or once a frame for
 // what was copied into video memory unmarked. A new mode waits until the program has drawn
-// its first picture in it.
-void PacedLoop::ShowPicture(int64_t wall, bool program_waits) {
+// its first picture in it. A look due within `ahead` microseconds is made now: the host is
+// about to sleep that long, and the picture cannot change while it does.
+void PacedLoop::ShowPicture(int64_t wall, bool program_waits, int64_t ahead) {
   const bool settled = watch_.Settled(machine_, program_waits);
-  if (settled && !frame_pending_ && wall >= next_frame_ && LookDue(wall)) {
+  const int64_t by = wall + ahead;
+  if (settled && !frame_pending_ && by >= next_frame_ && LookDue(by)) {
     watched_at_ = machine_.now();
     next_full_look_ = wall + frame_period_;
     frame_pending_ = watch_.Changed(machine_);

@@ -43,6 +43,10 @@ class HostAdapter {
   // machine fall behind the wall clock and catch up in one run, so that a program halting
   // at the sample rate wakes the host once a sleep rather than once a millisecond.
   virtual int ShortestSleepMs() { return 1; }
+  // While sound plays: how long, in microseconds, the host may sleep before its queue runs
+  // short of what the sound device takes; kNoSoundQueued when nothing it queued is heard.
+  virtual int64_t SoundRoomMicros() { return kNoSoundQueued; }
+  static constexpr int64_t kNoSoundQueued = INT64_MAX;
   virtual int64_t WallNow() { return WallMicros(); }
 };
 
@@ -69,11 +73,13 @@ class PacedLoop {
   void WaitFor(Clocks target, bool program_waits);
   // The sound when a piece is due, a frame if one is; true when input waits for the machine to take it.
   bool Serve(int64_t wall, bool program_waits);
+  // Microseconds to sleep, at least `until_target`, with the sound just taken.
+  int64_t SleepLength(int64_t until_target);
   void PlaySound();
   bool TakeInput(int64_t wall);
   bool InputLookDue(int64_t wall) const;
   // A frame when the picture changed and one is due.
-  void ShowPicture(int64_t wall, bool program_waits);
+  void ShowPicture(int64_t wall, bool program_waits, int64_t ahead = 0);
   bool LookDue(int64_t wall);
   // Microseconds from `wall` to the next look at the picture that may show a change.
   int64_t UntilNextLook(int64_t wall);

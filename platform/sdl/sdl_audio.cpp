@@ -12,7 +12,9 @@
 namespace platform::sdl {
 namespace {
 
-constexpr int kDeviceBufferSamples = 256;  // about 5 ms
+constexpr int64_t kBlockMicros = int64_t{AudioOut::kBlockSamples} * 1000000 / Speaker::kSampleRate;
+// A wake may come this much later than asked, and the machine's run takes a little too.
+constexpr int64_t kLateWakeMicros = 1500;
 
 }  // namespace
 
@@ -40,7 +42,7 @@ bool AudioOut::OpenDevice() {
   wanted.freq = Speaker::kSampleRate;
   wanted.format = AUDIO_S16SYS;
   wanted.channels = 1;
-  wanted.samples = kDeviceBufferSamples;
+  wanted.samples = kBlockSamples;
   SDL_AudioSpec obtained{};
   device_ = SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, 0);
   if (device_ == 0) return false;
@@ -62,6 +64,7 @@ void AudioOut::Play(const std::vector<int16_t>& made) {
     SDL_CloseAudioDevice(device_);
     device_ = 0;
   }
+  sounding_ = !silent;
   if (device_ == 0 && (silent || !OpenDevice())) return;
   int queued = static_cast<int>(SDL_GetQueuedAudioSize(device_) / sizeof(int16_t));
   if (queued == 0) {
@@ -77,6 +80,15 @@ void AudioOut::Play(const std::vector<int16_t>& made) {
   const int count = std::min(static_cast<int>(fitted.size()), room);
   const int16_t* newest = fitted.data() + fitted.size() - count;
   SDL_QueueAudio(device_, newest, static_cast<Uint32>(count * sizeof(int16_t)));
+}
+
+// The device takes a block at the start of each of its periods, wherever the host is: a
+// sleep shorter than a period meets at most one, and is safe while the queue holds a block.
+// Longer sleeps would need a deeper queue, and a sound would be heard later after its key.
+int64_t AudioOut::RoomMicros() const {
+  if (device_ == 0 || !sounding_) return INT64_MAX;
+  const bool holds_a_block = SDL_GetQueuedAudioSize(device_) / sizeof(int16_t) >= kBlockSamples;
+  return (holds_a_block ? kBlockMicros : 0) - kLateWakeMicros;
 }
 
 }  // namespace platform::sdl

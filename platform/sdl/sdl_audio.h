@@ -11,6 +11,8 @@ namespace platform::sdl {
 
 class AudioOut {
  public:
+  // The device takes the queue's samples a block at a time, once a block's time.
+  static constexpr int kBlockSamples = 480;  // 10 ms
   // Queued audio starts after this much silence, a cushion for the gaps between pushes.
   static constexpr int kCushionSamples = 480;  // 10 ms
   // What the queue holds at most; a machine running ahead loses its oldest samples.
@@ -28,6 +30,9 @@ class AudioOut {
   // False without a device: the game then runs silently.
   bool Open();
   void Play(const std::vector<int16_t>& samples);
+  // Microseconds until the device would take a block that the queue does not hold, less a
+  // margin for a late wake; INT64_MAX while nothing queued is heard.
+  int64_t RoomMicros() const;
   // 0 to 100 percent of the speaker's loudness, from the next Play on.
   void SetVolume(int percent) { volume_ = percent; }
 
@@ -38,6 +43,7 @@ class AudioOut {
   int volume_ = 100;
   std::vector<int16_t> scaled_;  // the samples at the volume, when it is below 100
   int silent_run_ = 0;  // samples of silence in a row, up to kIdleSamples
+  bool sounding_ = false;  // the last samples queued were not all silent
   std::vector<int16_t> silence_ = std::vector<int16_t>(kCushionSamples, 0);
 };
 

@@ -16,8 +16,10 @@ namespace {
 // method's typed text and a pad's controls come by ways of their own, not the display's.
 constexpr int64_t kLivelyPumpMicros = 16000;
 // Input went quiet this long ago: the desktop is left alone, and only what is slow anyway
-// (a pad plugged in, the screen saver held off) comes by other ways.
-constexpr int64_t kLivelyMicros = 1000000;
+// (a pad plugged in, the screen saver held off) comes by other ways. An input method's text
+// follows the key that chose it within a moment, and each look costs SDL some 40 us, more
+// than the machine's run between two wakes while a sample plays.
+constexpr int64_t kLivelyMicros = 250000;
 constexpr int64_t kQuietPumpMicros = 250000;
 
 }  // namespace

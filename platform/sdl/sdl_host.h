@@ -56,8 +56,9 @@ class DesktopHost : public Host, public HostAdapter {
   // Hands the desktop's input and closes to the machine.
   void HandOver() override;
   void Wait(int milliseconds, bool program_waits) override;
-  // About the sound device's period: the queue's cushion holds twice that.
+  // While no sound plays; while it does, the sleeps are as long as its queue allows.
   int ShortestSleepMs() override { return 4; }
+  int64_t SoundRoomMicros() override { return audio_.RoomMicros(); }
 
  private:
   // The window or the display gone is the window's close, once; the display is not touched

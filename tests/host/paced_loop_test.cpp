@@ -48,6 +48,7 @@ class FakeHost : public Host, public HostAdapter {
   void Wait(int milliseconds, bool /*program_waits*/) override {
     wall += int64_t{milliseconds} * 1000;
     waited += int64_t{milliseconds} * 1000;
+    longest_wait = std::max(longest_wait, int64_t{milliseconds} * 1000);
     ++waits;
     if (sound_taken_at != machine->now()) ++sleeps_with_sound_left;
   }
@@ -56,17 +57,20 @@ class FakeHost : public Host, public HostAdapter {
     return wall;
   }
   int ShortestSleepMs() override { return shortest_sleep_ms; }
+  int64_t SoundRoomMicros() override { return sound_room; }
 
   PacedLoop* loop = nullptr;
   Machine* machine = nullptr;
   int64_t wall = 5000000;  // the fixture's kWallAtStart
   int64_t waited = 0;  // microseconds the loop gave up
   int waits = 0;
+  int64_t longest_wait = 0;
   int sound_takes = 0;
   Clocks sound_taken_at = 0;
   int sleeps_with_sound_left = 0;  // the machine had made sound that was not taken yet
   bool input_waits = false;
   int shortest_sleep_ms = 1;
+  int64_t sound_room = HostAdapter::kNoSoundQueued;
   int input_looks = 0;
   int wall_reads = 0;
   std::vector<int64_t> presented;  // the wall time of each frame
@@ -209,6 +213,51 @@ TEST_F(PacedLoopTest, LongSleepsWakeTheHostOnceASleepAndKeepTheMachineWithinItsL
   EXPECT_GE(host.waits, 22) << "sleeps in 100 ms";
   EXPECT_LE(host.waits, 27) << "sleeps in 100 ms";
   EXPECT_EQ(host.sleeps_with_sound_left, 0);
+}
+
+// While sound is queued the host sleeps as long as the queue allows, longer or shorter than its
+// shortest sleep, and never longer: the machine falls behind by that much and catches up after
+// each sleep, yet never runs more than its lead ahead. The looks at a still picture are made
+// before each sleep rather than in wakes of their own, and a write the machine did not mark
+// still reaches the screen within a frame and a sleep.
+TEST_F(PacedLoopTest, WhileSoundIsQueuedTheHostSleepsAsLongAsTheQueueAllows) {
+  struct Case {
+    int64_t room;  // microseconds
+    int fewest_waits, most_waits;  // in 100 ms
+  };
+  host.shortest_sleep_ms = 4;
+  SetGraphicsMode();
+  Halt();
+  for (const Case& c : {Case{12500, 8, 9}, Case{2500, 45, 52}}) {
+    SCOPED_TRACE(c.room);
+    host.sound_room = c.room;
+    machine.Spend(ClocksFromMs(50));  // the picture before shown
+    TimeSamples();
+    Halt();
+    const Clocks start = machine.now();
+    host.waits = 0;
+    host.longest_wait = 0;
+    host.presented.clear();
+    double most_ahead = MsAhead(), most_behind = MsAhead();
+    int64_t written = 0;
+    while (machine.now() - start < ClocksFromMs(100)) {
+      Halt();
+      most_ahead = std::max(most_ahead, MsAhead());
+      most_behind = std::min(most_behind, MsAhead());
+      if (written == 0 && machine.now() - start >= ClocksFromMs(40)) {
+        written = host.wall;
+        FrameBuffer()[100] ^= 0x5a;
+      }
+    }
+    EXPECT_LE(host.longest_wait, c.room);
+    EXPECT_GE(host.waits, c.fewest_waits) << "sleeps in 100 ms";
+    EXPECT_LE(host.waits, c.most_waits) << "sleeps in 100 ms";
+    EXPECT_LE(most_ahead, 2.05) << "ms ahead";
+    EXPECT_GE(most_behind, -(static_cast<double>(c.room) / 1000 + 1.1)) << "ms behind: a sleep less the lead, and a halt";
+    EXPECT_EQ(host.sleeps_with_sound_left, 0);
+    ASSERT_EQ(host.presented.size(), 1u) << "the one write";
+    EXPECT_LE(host.presented[0] - written, kFramePeriod + c.room);
+  }
 }
 
 }  // namespace
