@@ -24,7 +24,9 @@ const pixel = (x, y) => `(() => { const d = document.getElementById('screen').ge
   .getImageData(${x}, ${y}, 1, 1).data; return d[0] + ',' + d[1] + ',' + d[2]; })()`;
 
 // A fresh browser on the page, at its title screen; with sound, a key no screen uses has
-// started it.
+// started it. The machine's sound then may still be playing what began before the key: the
+// page waits until its audio rests, and until the browser, which holds a tab audible for two
+// seconds after its last sound, has let it go, so that the title's figure is the title's.
 async function openPage(server, sound) {
   const browser = await Browser.launch(findChromium());
   await browser.send('Page.enable');
@@ -35,6 +37,8 @@ async function openPage(server, sound) {
   if (sound) {
     await browser.press('ShiftLeft', 'Shift', 16);
     await browser.waitFor('Module.krablo.audio && Module.krablo.audio.node !== null', 5000, 'the sound');
+    await browser.waitFor("Module.krablo.audio.context.state === 'suspended'", 5000, 'the sound at rest');
+    await sleep(1000);
   }
   await sleep(2000);
   return browser;
