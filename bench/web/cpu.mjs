@@ -6,8 +6,12 @@
 // KRABLO_WEB_PAGE names. The time is that of every process of the browser together (the
 // tab's renderer, the GPU process that composites, the browser with its audio), as a share of
 // one processor, and of each kind; with the page's wakes (turns the program gets), canvas
-// updates and messages between the page and its audio thread a second. "No sound" is a page
-// without Web Audio; "with sound" has had its audio started by a key.
+// updates and messages between the page and its audio thread a second, and the threads that
+// cost the most. "No sound" is a page without Web Audio; "with sound" has had its audio
+// started by a key. First come the floors: bare canvases, alone and beside the audio that any
+// page with sound runs.
+import { copyFileSync, mkdtempSync, rmSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 
 import { Browser, findChromium, serve } from '../../tests/web/browser.mjs';
@@ -20,7 +24,9 @@ const pixel = (x, y) => `(() => { const d = document.getElementById('screen').ge
   .getImageData(${x}, ${y}, 1, 1).data; return d[0] + ',' + d[1] + ',' + d[2]; })()`;
 
 // A fresh browser on the page, at its title screen; with sound, a key no screen uses has
-// started it.
+// started it. The machine's sound then may still be playing what began before the key: the
+// page waits until its audio rests, and until the browser, which holds a tab audible for two
+// seconds after its last sound, has let it go, so that the title's figure is the title's.
 async function openPage(server, sound) {
   const browser = await Browser.launch(findChromium());
   await browser.send('Page.enable');
@@ -31,6 +37,8 @@ async function openPage(server, sound) {
   if (sound) {
     await browser.press('ShiftLeft', 'Shift', 16);
     await browser.waitFor('Module.krablo.audio && Module.krablo.audio.node !== null', 5000, 'the sound');
+    await browser.waitFor("Module.krablo.audio.context.state === 'suspended'", 5000, 'the sound at rest');
+    await sleep(1000);
   }
   await sleep(2000);
   return browser;
@@ -86,15 +94,56 @@ const kDrawings = {
       g.drawArrays(g.TRIANGLE_STRIP, 0, 4); };`,
 };
 
-async function floor(name, drawing) {
+// The audio a page with sound may run beside that canvas, each its own reference: a running
+// context whose worklet outputs silence; the page's worklet fed as the page feeds it while
+// sound plays, a piece of 20 ms every 20 ms on a cushion of 35 ms, a tone without end; and the
+// same fed tone for the game's sounds, a fifth of a second every eleven, the context resumed
+// for each and suspended after a quarter second of silence, as the page does. The last shows
+// what the browser does when a tab turns audible and back.
+const kFeed = `let phase = 0, node;
+  const piece = (tone) => { const f = new Float32Array(960);
+    for (let i = 0; i < f.length; ++i, ++phase) f[i] = tone && phase % 109 < 55 ? 0.3 : 0;
+    node.port.postMessage({samples: f, cushion: 1680}, [f.buffer]); ++Module.krablo.messages; ++Module.krablo.wakes; };
+  const audio = new AudioContext({latencyHint: 'interactive'});
+  const speaker = (then) => audio.audioWorklet.addModule('krablo-speaker.js').then(() => {
+    node = new AudioWorkletNode(audio, 'krablo-speaker', {outputChannelCount: [1]});
+    node.port.onmessage = () => ++Module.krablo.messages;
+    node.connect(audio.destination); then(); });`;
+const kAudio = {
+  'a running context, silent': `const audio = new AudioContext({latencyHint: 'interactive'});
+    const silence = 'registerProcessor("silence", class extends AudioWorkletProcessor { process() { return true; } });';
+    audio.audioWorklet.addModule(URL.createObjectURL(new Blob([silence], {type: 'text/javascript'}))).then(() =>
+      new AudioWorkletNode(audio, 'silence', {outputChannelCount: [1]}).connect(audio.destination));`,
+  'the page\'s worklet fed a tone': `${kFeed} speaker(() => setInterval(() => piece(true), 20));`,
+  'the game\'s sounds so fed': `${kFeed} speaker(() => { audio.suspend(); let left = 0;
+    setInterval(() => { if (left === 0) return;
+      if (--left === 0) { node.port.postMessage('rest'); audio.suspend(); } else piece(left > 12); }, 20);
+    setInterval(() => { audio.resume(); left = 23; }, 11000); });`,
+};
+
+// A bare page beside the page's worklet, on a server of its own: a worklet needs a page served
+// from a secure origin, as loopback is.
+function barePage(dir) {
+  const bare = mkdtempSync(join(tmpdir(), 'krablo-bare-'));
+  const style = 'position:absolute;top:32px;width:1280px;height:960px;image-rendering:pixelated';
+  writeFileSync(join(bare, 'index.html'),
+    `<!doctype html><body style="margin:0;background:black"><canvas width=320 height=200 style="${style}"></canvas>`);
+  copyFileSync(join(dir, 'krablo-speaker.js'), join(bare, 'krablo-speaker.js'));
+  return bare;
+}
+
+// A bare canvas drawn by `drawing`, with `audio` beside it. Placed, its document changes once
+// after it is shown, as the page's does when it fits its canvas to the window: from then on
+// the browser's compositor spends more on each change of the canvas.
+async function floor(server, name, drawing, { placed = false, audio = '' } = {}) {
   const browser = await Browser.launch(findChromium());
   try {
-    const style = 'position:absolute;top:32px;width:1280px;height:960px;image-rendering:pixelated';
-    await browser.open(`data:text/html,<body style="margin:0;background:black"><canvas width=320 height=200 style="${style}">`);
+    await browser.open(server.url);
     await browser.waitFor("document.querySelector('canvas') !== null", 5000, 'the bare canvas');
-    await browser.evaluate(`window.Module = {krablo: {}, krabloFrames: 0}; ${kBlock}
+    await browser.evaluate(`window.Module = {krablo: {wakes: 0, messages: 0}, krabloFrames: 0}; ${kBlock}
       const canvas = document.querySelector('canvas'); let draw; ${drawing}
-      setInterval(async () => { await draw(); ++Module.krabloFrames; }, 111);`);
+      setInterval(async () => { await draw(); ++Module.krabloFrames; }, 111);
+      ${placed ? "canvas.style.top = '33px';" : ''} { ${audio} }`);
     await sleep(2000);
     console.log(`a bare canvas changed 9 times a second, ${name}: ${await measure(browser, seconds * 1000)}`);
   } finally {
@@ -102,9 +151,16 @@ async function floor(name, drawing) {
   }
 }
 
+const bare = barePage(page);
+const bareServer = await serve(bare);
 const server = await serve(page);
 try {
-  for (const [name, drawing] of Object.entries(kDrawings)) await floor(name, drawing);
+  for (const [name, drawing] of Object.entries(kDrawings)) await floor(bareServer, name, drawing);
+  const drawing = kDrawings['2d, desynchronized'];
+  await floor(bareServer, '2d, desynchronized, placed', drawing, { placed: true });
+  for (const [name, audio] of Object.entries(kAudio)) {
+    await floor(bareServer, `2d, desynchronized, placed, ${name}`, drawing, { placed: true, audio });
+  }
   for (const sound of [false, true]) {
     const browser = await openPage(server, sound);
     try {
@@ -132,4 +188,6 @@ try {
   }
 } finally {
   server.close();
+  bareServer.close();
+  rmSync(bare, { recursive: true, force: true });
 }
