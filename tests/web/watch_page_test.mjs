@@ -98,7 +98,10 @@ test('a watched game ends on its table as the runner replays it, the player\'s s
     await browser.evaluate(press('16x'));
     await browser.evaluate(press('Skip to this game'));
     await browser.waitFor(`${bar('state')} === 'skipping'`, 5000, 'the skip');
-    await browser.waitFor(`${bar('state')} === 'playing'`, 60000, 'the watched game reached');
+    // At 16x the watched game plays for about a second of wall time, and a busy machine may
+    // answer the next look only once it is on its table.
+    await browser.waitFor(`${bar('state')} !== 'skipping'`, 60000, 'the watched game reached');
+    assert.ok(['playing', 'held'].includes(await browser.evaluate(bar('state'))), 'the skip ends in the watched game');
     assert.ok(await machineMs(browser) >= watched.started_ms, 'the skip ends at the watched game');
     assert.equal(await browser.evaluate(bar('speed')), '16');
     // The player's keys and clicks reach nothing: Esc would end the game.
