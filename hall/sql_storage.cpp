@@ -115,24 +115,31 @@ class SqlStorage : public Storage {
     }
     const int64_t id = inserted[0][0].integer;
     std::vector<std::pair<bool, int64_t>> new_scores;
+    std::vector<std::optional<int64_t>> new_ids;
     for (const Game& g : games) {
-      if (InsertGame(id, g)) new_scores.emplace_back(g.crush, g.score);
+      new_ids.push_back(InsertGame(id, g));
+      if (new_ids.back()) new_scores.emplace_back(g.crush, g.score);
     }
     if (new_scores.empty()) return Answer(games.empty() ? 0 : GameByDigest(games.back().digest).session, games);
     CountScores(std::move(new_scores));
-    for (const Game& g : games) db_->Run(Query::LinkGame, {Value::Of(id), Value::Of(GameIdByDigest(g.digest))});
+    for (size_t i = 0; i < games.size(); ++i) {
+      const int64_t game = new_ids[i] ? *new_ids[i] : GameIdByDigest(games[i].digest);
+      db_->Run(Query::LinkGame, {Value::Of(id), Value::Of(game)});
+    }
     return {id, true, {}};
   }
 
-  // Whether the game was new; one stored before under its digest is left as it was.
-  bool InsertGame(int64_t session, const Game& g) {
+  // The new game's id; none for one stored before under its digest, which is left as it was.
+  std::optional<int64_t> InsertGame(int64_t session, const Game& g) {
     if (g.digest.empty()) throw std::logic_error("a game to store needs its digest");
-    return !db_->Run(Query::InsertGame,
-                     {Value::Of(session), Value::Of(g.name), Value::Of(g.score), Value::Of(g.lines),
-                      Value::Of(g.level), Value::Of(g.crushed), Value::Of(g.keys), Value::Of(int64_t{g.crush}),
-                      Value::Of(g.start_level), Value::Of(g.start_height), Value::Of(g.started_ms),
-                      Value::Of(g.ended_ms), Value::Of(g.digest), IntegerOrNull(g.day)})
-                .empty();
+    const std::vector<Row> inserted =
+        db_->Run(Query::InsertGame,
+                 {Value::Of(session), Value::Of(g.name), Value::Of(g.score), Value::Of(g.lines), Value::Of(g.level),
+                  Value::Of(g.crushed), Value::Of(g.keys), Value::Of(int64_t{g.crush}), Value::Of(g.start_level),
+                  Value::Of(g.start_height), Value::Of(g.started_ms), Value::Of(g.ended_ms), Value::Of(g.digest),
+                  IntegerOrNull(g.day)});
+    if (inserted.empty()) return std::nullopt;
+    return inserted[0][0].integer;
   }
 
   // Each transaction takes the rows of the scores it counts in the same order, so that two
